@@ -1,0 +1,26 @@
+// The fish population: ten per-species counts and the fifty fish slots.
+#pragma once
+#include <cstdint>
+
+#include "scene/scene_box.h"
+
+class CFish;
+
+constexpr int kSpeciesCount = 10;
+constexpr int kMaxFish = 50;
+
+extern int32_t g_nFishCount[kSpeciesCount];
+
+// First slot of each species and the total, from the counts (negative counts count as 0).
+struct SpeciesRanges {
+  int start[kSpeciesCount];
+  int count[kSpeciesCount];
+  int total;
+};
+SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]);
+
+// Places every slot once at scene start.
+void PlaceFishSlots(CFish fish[kMaxFish], const SceneBox& box);
+
+// The separation pass for fish c against every other fish in play.
+void KeepFishApart(CFish fish[kMaxFish], int total, int c);

@@ -1,0 +1,18 @@
+// Where the program keeps its files: the platform folder and the temporary folder.
+#pragma once
+#include <string>
+
+namespace plat {
+
+class Folders {
+ public:
+  // $XDG_CONFIG_HOME/quillfin/ (~/.config/quillfin/ when unset), created with mode 0700,
+  // always ending in '/'. Empty when no such folder can be found or made.
+  static std::string PlatformFolder();
+  // $TMPDIR, else /tmp, ending in '/'. Empty when it is not an existing directory.
+  static std::string TempPath();
+  // $XDG_RUNTIME_DIR ending in '/', else the platform folder.
+  static std::string RuntimeFolder();
+};
+
+}  // namespace plat

@@ -1,0 +1,19 @@
+// The settings file: its path, the process-wide settings values and the start-up load.
+#pragma once
+#include <string>
+
+// Values of section "Aquarium Settings", named after their keys (blanks become '_').
+extern int Show_Water, Show_Light, Show_Terra;
+extern int FRONT_GUDING, FRONTCOLOR, FRONT_MANJIANBIAN, FRONT_COLOR1, FRONT_COLOR2;
+extern int FRONT_AUTOJIANBIAN, CHECK_LOCKFORE;
+extern float LOCKFORE_ROT;
+extern int BACK_GUDING, BACKCOLOR, BACK_MANJIANBIAN, BACK_COLOR1, BACK_COLOR2;
+extern int BACK_AUTOJIANBIAN, CHECK_LOCKBACK;
+extern float LOCKBACK_ROT;
+extern int YINLIANG, QIPAONUM, BACKGROUND, FOGNONGDU, LIGHTQIANGDU;
+extern int CHECK_VIEWS, VIEWSLEFTRIGHT, VIEWSNEARFAR;
+
+// Full path of QuillfinScrSet.ini (asks GetWindowsFolder each time).
+std::string SettingsFilePath();
+// Reads "Aquarium Settings" and "Fish Number", writing defaults for missing keys.
+void LoadSettings();
