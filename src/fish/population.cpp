@@ -19,4 +19,5 @@ SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]) {
 }
 
 void PlaceFishSlots(CFish[kMaxFish], const SceneBox&) {}
+void RenderFishPass(CFish[kMaxFish], const unsigned int[12], int) {}
 void KeepFishApart(CFish[kMaxFish], int, int) {}

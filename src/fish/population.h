@@ -22,5 +22,9 @@ SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]);
 // Places every slot once at scene start.
 void PlaceFishSlots(CFish fish[kMaxFish], const SceneBox& box);
 
+// The frame's fish pass: for each slot in play (i < total, i <= warmup, i < 50) bind the
+// species texture, push, translate to the fish, Render, pop, then KeepFishApart.
+void RenderFishPass(CFish fish[kMaxFish], const unsigned int texFish[12], int warmup);
+
 // The separation pass for fish c against every other fish in play.
 void KeepFishApart(CFish fish[kMaxFish], int total, int c);

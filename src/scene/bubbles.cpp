@@ -8,3 +8,4 @@ bool CBubbleSystem::Init(int) { return false; }
 void CBubbleSystem::Update() {}
 void CBubbleSystem::Draw(int) {}
 void SetUpBubbleEmitters(CBubbleSystem[3], float[3][3], const SceneBox&) {}
+void DrawBubblePass(CBubbleSystem[3], const float[3][3], int) {}

@@ -33,3 +33,7 @@ class CBubbleSystem : public CParticleSystem {
 
 // Places the three emitters and primes the systems (scene initialisation).
 void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box);
+
+// The frame's bubble pass: fog off, additive blending, no depth test; each system drawn at
+// its emitter plus (5, -45, -60) with 110 - qipaonum bubbles; state restored afterwards.
+void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3], int qipaonum);
