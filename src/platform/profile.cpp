@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -278,12 +279,16 @@ std::string Profile::Get(const std::string& section, const std::string& key) con
   if (s.empty() || k.empty()) return std::string();
   Location loc = Find(m_text, s, k);
   if (!loc.keyFound) return std::string();
-  std::size_t end = loc.value.end;
-  const void* nul = std::memchr(m_text.data() + loc.value.begin, '\0', end - loc.value.begin);
-  if (nul) end = Trim(m_text, loc.value.begin, static_cast<const char*>(nul) - m_text.data()).end;
-  std::size_t length = end - loc.value.begin;
-  if (length > kMaxValueLength) length = kMaxValueLength;
-  return m_text.substr(loc.value.begin, length);
+  std::size_t begin = loc.value.begin, end = loc.value.end;
+  const void* nul = std::memchr(m_text.data() + begin, '\0', end - begin);
+  if (nul) end = Trim(m_text, begin, static_cast<const char*>(nul) - m_text.data()).end;
+  // A value in matching quotes ("a b" or 'a b') is read without them.
+  if (end - begin >= 2 && (m_text[begin] == '"' || m_text[begin] == '\'') &&
+      m_text[end - 1] == m_text[begin]) {
+    ++begin;
+    --end;
+  }
+  return m_text.substr(begin, std::min(end - begin, kMaxValueLength));
 }
 
 bool Profile::Set(const std::string& section, const std::string& key, const std::string& value) {

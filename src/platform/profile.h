@@ -25,8 +25,8 @@ class Profile {
   void SetText(std::string text);
   const std::string& Text() const { return m_text; }
 
-  // The value of key in section: "" when either is missing or the value is empty; at most
-  // kMaxValueLength characters, cut at a NUL byte.
+  // The value of key in section: "" when either is missing or the value is empty; cut at a
+  // NUL byte, without a pair of enclosing quotes, at most kMaxValueLength characters.
   std::string Get(const std::string& section, const std::string& key) const;
   // Sets key in section in memory: replaces the first such key's value in place, or
   // appends the key to the end of the first such section, or appends the section to the

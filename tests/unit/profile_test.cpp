@@ -88,6 +88,12 @@ TEST(ProfileRead, FindsKeysByThePrivateProfileRules) {
       {"binary junk", "\x01\xff garbage\n[A]\n@@@\n=novalue\nnovalue\n\x80\x81=\x82\nk=v\n", "A",
        "k", "v"},
       {"empty text", "", "A", "k", ""},
+      {"double quotes dropped", "[A]\nk = \"a b \" \n", "A", "k", "a b "},
+      {"single quotes dropped", "[A]\nk='x'\n", "A", "k", "x"},
+      {"unmatched quotes kept", "[A]\nk=\"x'\n", "A", "k", "\"x'"},
+      {"lone quote kept", "[A]\nk=\"\n", "A", "k", "\""},
+      {"quoted value cut after the quotes go", "[A]\nk=\"" + std::string(200, 'q') + "\"\n", "A",
+       "k", std::string(127, 'q')},
   };
   for (const auto& c : cases) {
     Profile profile;
