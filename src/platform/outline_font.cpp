@@ -91,16 +91,27 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
   return 0;
 }
 
-// GLU hands the tessellated faces to these while a display list is being compiled.
-void TessBegin(GLenum type) { glBegin(type); }
-void TessVertex(void* vertex) { glVertex3dv(static_cast<const GLdouble*>(vertex)); }
-void TessEnd() { glEnd(); }
-void TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* pool) {
-  auto& extra = *static_cast<std::deque<Vertex>*>(pool);
+// The triangles GLU cuts a glyph's face into, as pointers to their corners.
+struct Triangulation {
+  std::vector<const GLdouble*> corners;  // three per triangle, counter-clockwise from +z
+  std::deque<Vertex> extra;              // corners GLU made where outlines cross
+};
+
+Triangulation& Into(void* data) { return *static_cast<Triangulation*>(data); }
+
+void TessBegin(GLenum, void*) {}
+// Registering an edge-flag callback makes GLU hand out plain triangles only.
+void TessEdgeFlag(GLboolean, void*) {}
+void TessVertex(void* vertex, void* data) {
+  Into(data).corners.push_back(static_cast<const GLdouble*>(vertex));
+}
+void TessEnd(void*) {}
+void TessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
+  auto& extra = Into(data).extra;
   extra.push_back({coords[0], coords[1], coords[2]});
   *out = extra.back().data();
 }
-void TessError(GLenum) {}  // a self-crossing outline loses a sliver; nothing to recover
+void TessError(GLenum, void*) {}  // a self-crossing outline loses a sliver; nothing to recover
 
 struct TessDeleter {
   void operator()(GLUtesselator* t) const { gluDeleteTess(t); }
@@ -111,30 +122,42 @@ Tess MakeTess() {
   Tess tess(gluNewTess());
   if (!tess) return tess;
   GLUtesselator* t = tess.get();
-  gluTessCallback(t, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&TessBegin));
-  gluTessCallback(t, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&TessVertex));
-  gluTessCallback(t, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&TessEnd));
+  gluTessCallback(t, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&TessBegin));
+  gluTessCallback(t, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&TessEdgeFlag));
+  gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&TessVertex));
+  gluTessCallback(t, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&TessEnd));
   gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&TessCombine));
-  gluTessCallback(t, GLU_TESS_ERROR, reinterpret_cast<_GLUfuncptr>(&TessError));
+  gluTessCallback(t, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&TessError));
+  gluTessNormal(t, 0.0, 0.0, 1.0);
   return tess;
 }
 
-// One flat face of the glyph at depth z, facing +z or -z.
-void DrawFace(GLUtesselator* tess, const std::vector<Contour>& contours, double z, double nz) {
-  std::vector<Contour> face = contours;  // GLU keeps the vertex pointers until the end
-  std::deque<Vertex> extra;
-  glNormal3d(0.0, 0.0, nz);
-  gluTessNormal(tess, 0.0, 0.0, nz);
-  gluTessBeginPolygon(tess, &extra);
-  for (Contour& c : face) {
+// Cuts the glyph's face into triangles once; front and back are drawn from the same cut.
+void Triangulate(GLUtesselator* tess, std::vector<Contour>& contours, Triangulation& out) {
+  gluTessBeginPolygon(tess, &out);
+  for (Contour& c : contours) {
     gluTessBeginContour(tess);
-    for (Vertex& v : c) {
-      v[2] = z;
-      gluTessVertex(tess, v.data(), v.data());
-    }
+    for (Vertex& v : c) gluTessVertex(tess, v.data(), v.data());
     gluTessEndContour(tess);
   }
   gluTessEndPolygon(tess);
+}
+
+// The front face at z = 0 facing +z and the back face at z = -depth facing -z, each
+// counter-clockwise seen from outside.
+void DrawFaces(const Triangulation& cut, double depth) {
+  const auto& c = cut.corners;
+  const std::size_t n = c.size() - c.size() % 3;
+  glBegin(GL_TRIANGLES);
+  glNormal3d(0.0, 0.0, 1.0);
+  for (std::size_t i = 0; i < n; ++i) glVertex3d(c[i][0], c[i][1], 0.0);
+  glNormal3d(0.0, 0.0, -1.0);
+  for (std::size_t i = 0; i < n; i += 3) {
+    glVertex3d(c[i][0], c[i][1], -depth);
+    glVertex3d(c[i + 2][0], c[i + 2][1], -depth);
+    glVertex3d(c[i + 1][0], c[i + 1][1], -depth);
+  }
+  glEnd();
 }
 
 // The walls between the faces, one flat quad per outline edge, normals pointing out of the
@@ -285,10 +308,11 @@ void OutlineFont::BuildLists(unsigned int base, int first, int count, float dept
           const bool evenOdd = (slot->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
           gluTessProperty(t, GLU_TESS_WINDING_RULE,
                           evenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
+          Triangulation cut;
+          Triangulate(t, contours, cut);
           const bool inkOnRight =
               FT_Outline_Get_Orientation(&slot->outline) != FT_ORIENTATION_POSTSCRIPT;
-          DrawFace(t, contours, 0.0, 1.0);
-          DrawFace(t, contours, -depth, -1.0);
+          DrawFaces(cut, depth);
           DrawWalls(contours, depth, inkOnRight);
         }
       }

@@ -203,6 +203,45 @@ TEST_F(Glyphs, EmHeightAdvanceAndExtrusion) {
   EXPECT_NEAR(first, kPenX, 2.0) << "front face at z = 0, depth toward -z";
 }
 
+TEST_F(Glyphs, EveryFaceWindsCounterClockwiseAndFacesOutward) {
+  // Lit by a headlight, with back faces culled, the glyph must look the same from the
+  // front, from behind and from either side as it does without culling: a face wound the
+  // wrong way vanishes, and a wall whose normal points inward shows dark.
+  const GLfloat headlight[4] = {0.0f, 0.0f, 1.0f, 0.0f}, none[4] = {0, 0, 0, 1},
+                full[4] = {1, 1, 1, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+  const float turns[] = {0.0f, 180.0f, 90.0f, -90.0f};
+  for (float turn : turns) {
+    int lit[2] = {};
+    for (int cull = 0; cull < 2; ++cull) {
+      GlyphView();
+      glPushMatrix();
+      glLoadIdentity();
+      glLightfv(GL_LIGHT0, GL_POSITION, headlight);
+      glPopMatrix();
+      glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+      glLightfv(GL_LIGHT0, GL_DIFFUSE, full);
+      glEnable(GL_LIGHT0);
+      glEnable(GL_LIGHTING);
+      glEnable(GL_COLOR_MATERIAL);
+      glEnable(GL_NORMALIZE);
+      glEnable(GL_DEPTH_TEST);
+      glTranslatef(0.5f, 0.0f, 0.0f);
+      glRotatef(turn, 0.0f, 1.0f, 0.0f);
+      glTranslatef(-0.3f, 0.0f, 0.1f);
+      if (cull) glEnable(GL_CULL_FACE);
+      glCallList(g_nFontBase + 'o');
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_LIGHTING);
+      glDisable(GL_DEPTH_TEST);
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) lit[cull] += gl_.Pixel(x, y)[0] > 64;
+    }
+    EXPECT_GT(lit[0], 1000) << "turned " << turn;
+    EXPECT_NEAR(lit[1], lit[0], lit[0] / 100) << "turned " << turn;
+  }
+}
+
 TEST_F(Glyphs, CodesWithoutGlyphsAreEmptyAndLatin1HasItsLetters) {
   const struct {
     unsigned char c;
