@@ -1,6 +1,96 @@
 // Backdrop net, curve evaluation and the sheet's triangle strips.
 #include "scene/backdrop.h"
 
-void BuildBackdropNet(BackdropNet&, const SceneBox&) {}
-void DrawBackdropSheet(const BackdropNet&) {}
-BezierPoint EvalBezierCurve(const BezierPoint p[6], float) { return p[5]; }
+#include <GL/gl.h>
+
+#include "settings/settings.h"
+
+float g_fSheetPhase = 0.0f;
+bool g_bSheetPhaseRising = true;
+
+namespace {
+
+constexpr float kPhaseStep = 0.008f;
+constexpr float kPhaseTop = 1.0f;
+constexpr float kPhaseBottom = -0.5f;
+constexpr double kSheetZ = -90.0;
+// Row heights from top to bottom, 15.4 apart; kept as the floats they were tuned as.
+constexpr float kRowY[6] = {39.0f, 23.6f, 8.2f, -7.2f, -22.6f, -38.0f};
+constexpr int kMaxSubdiv = 16;
+
+void StepSheetPhase() {
+  if (BACKGROUND != 0 && BACKGROUND != 2) return;
+  g_fSheetPhase += g_bSheetPhaseRising ? kPhaseStep : -kPhaseStep;
+  if (g_fSheetPhase > kPhaseTop) g_bSheetPhaseRising = false;
+  if (g_fSheetPhase < kPhaseBottom) g_bSheetPhaseRising = true;
+}
+
+void Emit(double s, double t, const BezierPoint& p) {
+  glTexCoord2d(s, t);
+  glVertex3d(p.x, p.y, p.z);
+}
+
+}  // namespace
+
+void BuildBackdropNet(BackdropNet& net, const SceneBox& box) {
+  StepSheetPhase();
+  const double phi = g_fSheetPhase;
+  for (int r = 0; r < 6; ++r) {
+    const bool swaying = r < 2;
+    for (int k = 0; k < 6; ++k) {
+      BezierPoint& p = net.pt[r][k];
+      p.x = box.xMin + k * (box.xMax - box.xMin) * 0.2;
+      p.y = kRowY[r];
+      p.z = kSheetZ;
+      if (swaying) {
+        p.x += phi;
+        p.z = (k % 2 == 0) ? phi + kSheetZ : kSheetZ - phi;
+      }
+    }
+  }
+  net.nSubdiv = 2;
+}
+
+BezierPoint EvalBezierCurve(const BezierPoint p[6], float t) {
+  const double s = t;
+  const double r = 1.0 - s;
+  const double s2 = s * s, r2 = r * r;
+  const double w[6] = {s2 * s2 * s,        5.0 * s2 * s2 * r, 10.0 * s2 * s * r2,
+                       10.0 * s2 * r2 * r, 5.0 * s * r2 * r2, r2 * r2 * r};
+  BezierPoint b{0.0, 0.0, 0.0};
+  for (int i = 0; i < 6; ++i) {
+    b.x += w[i] * p[i].x;
+    b.y += w[i] * p[i].y;
+    b.z += w[i] * p[i].z;
+  }
+  return b;
+}
+
+void DrawBackdropSheet(const BackdropNet& net) {
+  int n = net.nSubdiv;
+  if (n < 1) n = 1;
+  if (n > kMaxSubdiv) n = kMaxSubdiv;
+
+  BezierPoint column[6];
+  for (int r = 0; r < 6; ++r) column[r] = net.pt[r][5];
+  BezierPoint previous[kMaxSubdiv + 1];
+  for (int j = 0; j <= n; ++j) previous[j] = EvalBezierCurve(column, static_cast<float>(j) / n);
+
+  // Lit like the fish, but from straight ahead and in white, so the picture keeps its colours.
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  glColor3ub(255, 255, 255);
+  for (int i = 1; i <= n; ++i) {
+    const float u = static_cast<float>(i) / n;
+    const float uPrev = static_cast<float>(i - 1) / n;
+    BezierPoint rows[6];
+    for (int r = 0; r < 6; ++r) rows[r] = EvalBezierCurve(net.pt[r], u);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int j = 0; j <= n; ++j) {
+      const float v = static_cast<float>(j) / n;
+      Emit(uPrev, v, previous[j]);
+      previous[j] = EvalBezierCurve(rows, v);
+      Emit(u, v, previous[j]);
+    }
+    glEnd();
+  }
+}

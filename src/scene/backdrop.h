@@ -11,6 +11,14 @@ struct BackdropNet {
   int nSubdiv = 2;
 };
 
+// Sway of the sheet's top rows in scene units, stepped by every BuildBackdropNet while
+// BACKGROUND is 0 or 2; it swings between -0.5 and 1, rising first.
+extern float g_fSheetPhase;
+extern bool g_bSheetPhaseRising;
+
+// Steps the phase and places the 6 x 6 control points across the box's width at depth -90.
 void BuildBackdropNet(BackdropNet& net, const SceneBox& box);
+// Draws the patch as nSubdiv triangle strips with texture coordinates (immediate mode).
 void DrawBackdropSheet(const BackdropNet& net);
+// The curve with its parameter reversed: t = 0 gives p[5], t = 1 gives p[0].
 BezierPoint EvalBezierCurve(const BezierPoint p[6], float t);

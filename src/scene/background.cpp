@@ -1,6 +1,82 @@
 // Background colours: fixed, two-colour gradient and cycling.
 #include "scene/background.h"
 
-float g_fBackPhase = 0.0f;
+#include <GL/gl.h>
 
-void DrawBackgroundQuad(const SceneBox&) {}
+#include <cmath>
+
+#include "settings/settings.h"
+
+float g_fBackPhase = 0.0f;
+bool g_bBackPhaseLoaded = false;
+
+namespace {
+
+constexpr float kPhaseStep = 0.2f;      // radians per frame
+constexpr float kPhaseWrap = 10000.0f;  // keeps the float phase precise over long runs
+
+struct Rgb {
+  float r, g, b;
+};
+
+// Colour settings hold red in the low byte, then green, then blue.
+void ColourFromSetting(int value) {
+  const unsigned v = static_cast<unsigned>(value);
+  glColor3ub(static_cast<GLubyte>(v & 0xFF), static_cast<GLubyte>((v >> 8) & 0xFF),
+             static_cast<GLubyte>((v >> 16) & 0xFF));
+}
+
+// One quad far behind the fish, wide and tall enough to fill the view. The corner colours
+// are set by `corner`(0..3) before each vertex: bottom-left, bottom-right, top-right,
+// top-left.
+template <typename CornerColour>
+void DrawQuad(const SceneBox& box, CornerColour corner) {
+  const float z = 3.0f * box.zFront;
+  const float x0 = 2.0f * box.xMin, x1 = 2.0f * box.xMax;
+  const float y0 = 3.0f * box.yMin, y1 = 3.0f * box.yMax;
+  glShadeModel(GL_SMOOTH);
+  glDisable(GL_TEXTURE_2D);
+  glBegin(GL_QUADS);
+  glNormal3f(0.0f, 0.0f, 1.0f);  // faces the camera, so the light level shows evenly
+  corner(0);
+  glVertex3f(x0, y0, z);
+  corner(1);
+  glVertex3f(x1, y0, z);
+  corner(2);
+  glVertex3f(x1, y1, z);
+  corner(3);
+  glVertex3f(x0, y1, z);
+  glEnd();
+  glColor3ub(255, 255, 255);
+  glEnable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void DrawBackgroundQuad(const SceneBox& box) {
+  if (BACK_GUDING != 0) {
+    DrawQuad(box, [](int) { ColourFromSetting(BACKCOLOR); });
+  }
+  if (BACK_MANJIANBIAN != 0) {
+    DrawQuad(box, [](int corner) { ColourFromSetting(corner < 2 ? BACK_COLOR2 : BACK_COLOR1); });
+  }
+  if (BACK_AUTOJIANBIAN != 0) {
+    if (!g_bBackPhaseLoaded) {
+      g_fBackPhase = LOCKBACK_ROT;
+      g_bBackPhaseLoaded = true;
+    }
+    if (CHECK_LOCKBACK == 0) {
+      g_fBackPhase += kPhaseStep;
+      if (g_fBackPhase >= kPhaseWrap) g_fBackPhase = 0.0f;
+    }
+    const float p = g_fBackPhase;
+    const float a = p / 30.0f, b = p * 0.04f, c = p / 17.0f;
+    const Rgb bottom{1.0f - std::cos(a), 1.0f - std::sin(b), 1.0f - std::cos(c)};
+    const Rgb topRight{std::sin(a), std::cos(b), std::sin(c)};
+    const Rgb topLeft{std::sin(a), 1.0f - std::cos(b), std::sin(c)};
+    DrawQuad(box, [&](int corner) {
+      const Rgb& k = corner < 2 ? bottom : corner == 2 ? topRight : topLeft;
+      glColor3f(k.r, k.g, k.b);
+    });
+  }
+}

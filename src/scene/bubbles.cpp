@@ -1,11 +1,183 @@
 // CParticleSystem and CBubbleSystem: birth, motion, rebirth and drawing of bubbles.
 #include "scene/bubbles.h"
 
-CParticleSystem::~CParticleSystem() {}
-bool CParticleSystem::Init(int) { return false; }
-CBubbleSystem::~CBubbleSystem() {}
-bool CBubbleSystem::Init(int) { return false; }
-void CBubbleSystem::Update() {}
-void CBubbleSystem::Draw(int) {}
-void SetUpBubbleEmitters(CBubbleSystem[3], float[3][3], const SceneBox&) {}
-void DrawBubblePass(CBubbleSystem[3], const float[3][3], int) {}
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "assets/packed_resource.h"
+#include "assets/texture.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int kBubblesPerColumn = 110;
+constexpr int kPrimeFrames = 110;
+constexpr float kRise = 0.0025f / 3.0f;  // upward acceleration per frame
+constexpr float kStartLife = 200.0f;
+constexpr float kFloor = -25.0f, kCeiling = 130.0f;
+constexpr float kEmitterDepth[3] = {100.0f, 200.0f, 50.0f};
+constexpr float kPassOffset[3] = {5.0f, -45.0f, -60.0f};
+constexpr int kBubbleResource = 166;
+const char* const kBubblePicture = "Particle1";
+
+float RandomX() { return static_cast<float>(rand() % 200 - 100); }
+float RandomStartY() { return static_cast<float>(rand() % 9) * 0.005f - 1.0f; }
+float RandomSpread() {
+  // Two draws in a fixed order: the order of operands in one expression is unspecified.
+  const int a = rand() % 9000;
+  const int b = rand() % 9000;
+  return static_cast<float>(a - b) * 0.000007f;
+}
+float RandomFade() { return static_cast<float>(rand() % 50) * 0.05f; }
+// 110 - qipaonum without overflow for any settings value; Draw clamps the rest.
+int BubbleCount(int qipaonum) {
+  const long long count = static_cast<long long>(kBubblesPerColumn) - qipaonum;
+  return count < 0 ? 0 : count > kBubblesPerColumn ? kBubblesPerColumn : static_cast<int>(count);
+}
+void RandomColour(Particle& p) {
+  p.r = static_cast<float>(rand() % 255);
+  p.g = static_cast<float>(rand() % 255);
+  p.b = static_cast<float>(rand() % 255);
+}
+
+void Rebirth(Particle& p) {
+  p.x = RandomX();
+  p.y = RandomStartY();
+  p.z = static_cast<float>(rand() % 9000) * 0.000001f;
+  p.vx = RandomSpread();
+  p.vy = static_cast<float>(rand() % 9000) * 0.000042f;
+  p.vz = static_cast<float>(rand() % 90000) * 0.000001f;
+  p.ax = 0.0f;
+  p.ay = kRise;
+  p.az = 0.0f;
+  p.life = kStartLife;
+  p.fade = RandomFade();
+  RandomColour(p);
+}
+
+}  // namespace
+
+CParticleSystem::~CParticleSystem() { delete[] m_pParticles; }
+
+bool CParticleSystem::Init(int count) {
+  delete[] m_pParticles;
+  m_pParticles = nullptr;
+  m_nCount = 0;
+  m_nAllocated = 0;
+  if (count < 0) return false;
+  m_pParticles = new (std::nothrow) Particle[count]();
+  if (m_pParticles == nullptr) return false;
+  m_nCount = count;
+  m_nAllocated = count;
+  return true;
+}
+
+CBubbleSystem::~CBubbleSystem() = default;
+
+bool CBubbleSystem::Init(int count) {
+  if (!CParticleSystem::Init(count)) return false;
+  for (int i = 0; i < m_nCount; ++i) {
+    Particle& p = m_pParticles[i];
+    p.x = RandomX();
+    p.y = RandomStartY();
+    p.z = static_cast<float>(rand() % 6) * 0.005f;
+    p.vx = RandomSpread();
+    p.vy = static_cast<float>(rand() % 9000) * 0.000042f * (1.0f / 3.0f);
+    p.vz = static_cast<float>(rand() % 9000) * 0.000001f;
+    p.ax = 0.0f;
+    p.ay = kRise;
+    p.az = 0.0f;
+    p.life = kStartLife;
+    p.size = static_cast<float>(rand() % 20 + 2) * 0.1f;
+    p.fade = RandomFade();
+    RandomColour(p);
+  }
+
+  // Without a folder there is nowhere safe to unpack the picture; the bubbles then take
+  // whatever texture happens to be bound.
+  const std::string folder = GetWindowsFolder();
+  if (!folder.empty()) {
+    const std::string base = folder + kBubblePicture;
+    ExtractPackedResource(kBubbleResource, folder, kBubblePicture);
+    LoadTexture(base + ".bmp", m_texBubble);
+    DeleteFileAt(base + ".ad");
+    DeleteFileAt(base + ".bmp");
+  }
+  return true;
+}
+
+void CBubbleSystem::Update() {
+  for (int i = 0; i < m_nCount; ++i) {
+    Particle& p = m_pParticles[i];
+    p.x += p.vx;
+    p.y += p.vy;
+    p.z += p.vz;
+    p.vy += p.ay;
+    p.life -= p.fade;
+    if (p.y <= kFloor || p.y >= kCeiling || p.life <= 0.0f) Rebirth(p);
+  }
+}
+
+void CBubbleSystem::Draw(int count) {
+  if (count < 0) count = 0;
+  if (count > m_nAllocated) count = m_nAllocated;
+  m_nCount = count;
+
+  glBindTexture(GL_TEXTURE_2D, m_texBubble);
+  glBegin(GL_QUADS);
+  for (int i = 0; i < m_nCount; ++i) {
+    const Particle& p = m_pParticles[i];
+    // A fresh shimmer every frame; the stored position is left alone.
+    const float jx = static_cast<float>(rand() % 20) * 0.01f;
+    const float jz = static_cast<float>(rand() % 20) * 0.01f;
+    const float x = p.x + jx, y = p.y, z = p.z + jz, s = p.size;
+    if (m_bColoured) {
+      glColor3ub(static_cast<GLubyte>(p.r), static_cast<GLubyte>(p.g), static_cast<GLubyte>(p.b));
+    }
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(x - s, y - s, z);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(x - s, y + s, z);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(x + s, y + s, z);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(x + s, y - s, z);
+  }
+  glEnd();
+  Update();
+  if (m_bColoured) glColor3ub(255, 255, 255);
+}
+
+void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box) {
+  for (int k = 0; k < 3; ++k) {
+    emitters[k][0] = 0.0f;
+    emitters[k][1] = box.yMin - 5.0f;
+    emitters[k][2] = box.zFront - kEmitterDepth[k];
+    systems[k].Init(kBubblesPerColumn);
+    systems[k].m_bColoured = 0;
+    // Spread the columns out before the first frame; these draws land in a buffer that
+    // the first frame clears.
+    for (int f = 0; f < kPrimeFrames; ++f) systems[k].Draw(BubbleCount(QIPAONUM));
+  }
+}
+
+void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3], int qipaonum) {
+  glPushMatrix();
+  glDisable(GL_FOG);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glEnable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  for (int k = 0; k < 3; ++k) {
+    glPushMatrix();
+    glTranslatef(emitters[k][0] + kPassOffset[0], emitters[k][1] + kPassOffset[1],
+                 emitters[k][2] + kPassOffset[2]);
+    systems[k].Draw(BubbleCount(qipaonum));
+    glPopMatrix();
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glPopMatrix();
+}

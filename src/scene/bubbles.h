@@ -3,28 +3,36 @@
 #include "scene/scene_box.h"
 
 struct Particle {
-  float x, y, z;
-  float vx, vy, vz;
-  float ax, ay, az;
-  float life, fade, size;
-  float r, g, b;
+  float x, y, z;           // position relative to the emitter
+  float vx, vy, vz;        // velocity per frame
+  float ax, ay, az;        // acceleration per frame
+  float life, fade, size;  // remaining life, life lost per frame, half the quad's edge
+  float r, g, b;           // 0..254, used only by coloured systems
 };
 
 class CParticleSystem {
  public:
+  CParticleSystem() = default;
+  CParticleSystem(const CParticleSystem&) = delete;
+  CParticleSystem& operator=(const CParticleSystem&) = delete;
   virtual ~CParticleSystem();
+  // Allocates `count` zeroed particles (replacing any earlier ones); false if that fails.
   virtual bool Init(int count);
   virtual void Update() = 0;
 
   int m_nCount = 0;
   Particle* m_pParticles = nullptr;
+  int m_nAllocated = 0;  // particles in m_pParticles; m_nCount never exceeds it
 };
 
 class CBubbleSystem : public CParticleSystem {
  public:
   ~CBubbleSystem() override;
+  // Births `count` bubbles and loads the bubble picture; false only if allocation fails.
   bool Init(int count) override;
+  // Advances the first m_nCount particles one frame, rebirthing those that left.
   void Update() override;
+  // Draws the first `count` particles (clamped to 0..allocated), then runs Update.
   void Draw(int count);
 
   unsigned char m_bColoured = 1;

@@ -1,9 +1,79 @@
 // CreateOutlineFont, PrintOutline and DrawHelpText.
 #include "scene/help_text.h"
 
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
 unsigned int g_nFontBase = 0;
 int g_nHelpFrames = 0;
+plat::GlyphMetrics g_GlyphMetrics[256];
 
-void CreateOutlineFont() {}
-void PrintOutline(const char*, ...) {}
-void DrawHelpText(unsigned char&) {}
+namespace {
+
+constexpr int kFontCodes = 256;
+constexpr int kBuiltCodes = 255;  // code 255 keeps an empty list
+constexpr float kExtrusion = 0.2f;
+constexpr int kShownFrames = 200;
+
+struct HelpLine {
+  float x, y, z;
+  const char* text;
+};
+
+constexpr HelpLine kHelpLines[4] = {
+    {-5.5f, 2.0f, -60.0f, "Free 3D Quillfin Screensaver 1.0"},
+    {-4.0f, -1.0f, -60.0f, "[Right Click]: Toolbar popup"},
+    {-4.0f, -2.0f, -60.0f, "[ESC]: Exit"},
+    {-4.0f, -4.0f, -60.0f, QUILLFIN_HOME_PAGE},
+};
+
+}  // namespace
+
+void CreateOutlineFont() {
+  g_nFontBase = glGenLists(kFontCodes);
+  if (g_nFontBase == 0) return;
+  const plat::OutlineFont font;
+  font.BuildLists(g_nFontBase, 0, kBuiltCodes, kExtrusion, g_GlyphMetrics);
+}
+
+void PrintOutline(const char* format, ...) {
+  if (format == nullptr) return;
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  const int written = std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  if (written <= 0) return;
+  const std::size_t length = std::strlen(text);
+
+  glPushAttrib(GL_LIST_BIT);
+  glListBase(g_nFontBase);
+  glCallLists(static_cast<GLsizei>(length), GL_UNSIGNED_BYTE, text);
+  glPopAttrib();
+}
+
+bool StepHelpFrames(unsigned char& showHelp) {
+  if (showHelp) ++g_nHelpFrames;
+  if (g_nHelpFrames > kShownFrames) {
+    showHelp = 0;
+    g_nHelpFrames = 0;
+  }
+  return showHelp != 0;
+}
+
+void DrawHelpText(unsigned char& showHelp) {
+  if (!StepHelpFrames(showHelp)) return;
+  // Plain extruded text in the current colour: a leftover bubble texture would only smear it.
+  const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_2D);
+  for (const HelpLine& line : kHelpLines) {
+    glPushMatrix();
+    glTranslatef(line.x, line.y, line.z);
+    PrintOutline("%s", line.text);
+    glPopMatrix();
+  }
+  if (textured) glEnable(GL_TEXTURE_2D);
+}

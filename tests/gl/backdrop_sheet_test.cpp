@@ -1,0 +1,121 @@
+// The backdrop sheet's triangle strips, as feedback reports them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "feedback.h"
+#include "offscreen_gl.h"
+#include "scene/backdrop.h"
+#include "scene_view.h"
+#include "settings/settings.h"
+
+namespace {
+
+const SceneBox kBox1024{-49.0f, 49.0f, 25.0f, -25.0f, -50.0f};
+
+// An orthographic view in which window coordinates are scene x + 60, y + 50.
+void OrthoView() {
+  glViewport(0, 0, 120, 100);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-60.0, 60.0, -50.0, 50.0, 0.0, 200.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+TEST(BackdropSheet, TwelveVerticesInTwoStripsWithMirroredTexture) {
+  OffscreenGl gl(120, 100);
+  ASSERT_TRUE(gl.ok());
+  g_fSheetPhase = 0.0f;
+  g_bSheetPhaseRising = true;
+  BACKGROUND = 0;
+  BackdropNet net;
+  BuildBackdropNet(net, kBox1024);
+  OrthoView();
+
+  const auto polygons = CapturePolygons([&] { DrawBackdropSheet(net); });
+  ASSERT_EQ(polygons.size(), 8u) << "2 strips of 6 vertices are 8 triangles";
+
+  // The 3 x 3 grid of distinct vertices, each with its texture coordinate.
+  std::set<std::pair<int, int>> grid;
+  double area = 0.0;
+  const double phi = 0.008f;
+  for (const FeedbackPolygon& tri : polygons) {
+    ASSERT_EQ(tri.size(), 3u);
+    area += std::abs(WindowArea(tri));
+    for (const FeedbackVertex& v : tri) {
+      const int s2 = static_cast<int>(std::lround(v.s * 2)),
+                t2 = static_cast<int>(std::lround(v.t * 2));
+      EXPECT_NEAR(v.s * 2, s2, 1e-6);
+      EXPECT_NEAR(v.t * 2, t2, 1e-6);
+      grid.insert({s2, t2});
+      const double x = v.x - 60.0, y = v.y - 50.0;
+      // s = 0 at xMax, s = 1 at xMin; t = 0 at the bottom row, t = 1 at the top.
+      if (t2 == 0) {
+        EXPECT_NEAR(x, 49.0 - 49.0 * s2, 1e-3) << "bottom row, s = " << s2 / 2.0;
+        EXPECT_NEAR(y, -38.0, 1e-3);
+      }
+      if (t2 == 2) {
+        EXPECT_NEAR(x, 49.0 - 49.0 * s2 + phi, 1e-3) << "top row, s = " << s2 / 2.0;
+        EXPECT_NEAR(y, 39.0, 1e-3);
+      }
+      EXPECT_NEAR(v.r, 1.0f, 1e-6f);  // drawn in white
+      EXPECT_NEAR(v.g, 1.0f, 1e-6f);
+      EXPECT_NEAR(v.b, 1.0f, 1e-6f);
+    }
+  }
+  EXPECT_EQ(grid.size(), 9u);
+  // The strips tile the sheet without overlap or gaps: 98 wide, 77 high.
+  EXPECT_NEAR(area, 98.0 * 77.0, 1.0);
+}
+
+TEST(BackdropSheet, PictureStandsUprightAndMirrored) {
+  constexpr int kW = 128, kH = 96;
+  OffscreenGl gl(kW, kH);
+  ASSERT_TRUE(gl.ok());
+  g_fSheetPhase = 0.0f;
+  g_bSheetPhaseRising = true;
+  BACKGROUND = 0;
+  BackdropNet net;
+  BuildBackdropNet(net, kBox1024);
+
+  // Texels: (s 0, t 0) red, (s 1, t 0) green, (s 0, t 1) blue, (s 1, t 1) white.
+  const unsigned char texels[] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                  0,   0, 255, 255, 255, 255, 255, 255};
+  SetUpSceneView(kW, kH);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glColor3f(0.2f, 0.2f, 0.2f);  // the sheet sets its own white
+  glEnable(GL_LIGHTING);
+  glPushMatrix();
+  DrawBackdropSheet(net);
+  glPopMatrix();
+  glDisable(GL_LIGHTING);
+  gl.SavePng("backdrop_sheet");
+
+  // The sheet at depth -90 is wider than the view; its rows span y -38 .. 39, which at 83
+  // units from the eye is a little more than the view's height.
+  const struct {
+    int x, y;
+    std::array<std::uint8_t, 3> rgb;
+  } probes[] = {{kW - 8, 8, {255, 0, 0}},
+                {8, 8, {0, 255, 0}},
+                {kW - 8, kH - 8, {0, 0, 255}},
+                {8, kH - 8, {255, 255, 255}}};
+  for (const auto& p : probes) {
+    const auto got = gl.Pixel(p.x, p.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[c], p.rgb[c], 1) << p.x << "," << p.y << " channel " << c;
+  }
+  glDeleteTextures(1, &texture);
+}
+
+}  // namespace
