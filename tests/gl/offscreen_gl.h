@@ -18,7 +18,11 @@ class OffscreenGl {
     if (context_) OSMesaMakeCurrent(context_, pixels_.data(), GL_UNSIGNED_BYTE, width, height);
   }
   ~OffscreenGl() {
-    if (context_) OSMesaDestroyContext(context_);
+    // OSMesa crashes when a context is destroyed with drawing still queued.
+    if (context_) {
+      glFinish();
+      OSMesaDestroyContext(context_);
+    }
   }
   OffscreenGl(const OffscreenGl&) = delete;
   OffscreenGl& operator=(const OffscreenGl&) = delete;
