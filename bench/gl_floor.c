@@ -17,7 +17,7 @@ static GLuint make_texture(void) {
   static unsigned char pixels[kTexSize * kTexSize * 3];
   for (int y = 0; y < kTexSize; ++y) {
     for (int x = 0; x < kTexSize; ++x) {
-      unsigned char *p = &pixels[(y * kTexSize + x) * 3];
+      unsigned char* p = &pixels[(y * kTexSize + x) * 3];
       p[0] = (unsigned char)(x / 4);
       p[1] = (unsigned char)(y / 4);
       p[2] = (unsigned char)(((x / 64) ^ (y / 64)) & 1 ? 200 : 60);
@@ -28,28 +28,31 @@ static GLuint make_texture(void) {
   glBindTexture(GL_TEXTURE_2D, tex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTexSize, kTexSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
-               pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTexSize, kTexSize, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
   return tex;
 }
 
 static void draw_quad(void) {
   glBegin(GL_QUADS);
-  glTexCoord2f(0, 0); glVertex2f(-1, -1);
-  glTexCoord2f(1, 0); glVertex2f(1, -1);
-  glTexCoord2f(1, 1); glVertex2f(1, 1);
-  glTexCoord2f(0, 1); glVertex2f(-1, 1);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(-1, 1);
   glEnd();
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 4 || (strcmp(argv[1], "clear") != 0 && strcmp(argv[1], "quad") != 0)) {
     fprintf(stderr, "usage: %s clear|quad WIDTH HEIGHT [COUNT_FILE]\n", argv[0]);
     return 2;
   }
   const int quad = strcmp(argv[1], "quad") == 0;
   const int width = atoi(argv[2]), height = atoi(argv[3]);
-  const char *count_file = argc > 4 ? argv[4] : NULL;
+  const char* count_file = argc > 4 ? argv[4] : NULL;
   if (width <= 0 || height <= 0) {
     fprintf(stderr, "gl_floor: bad size %sx%s\n", argv[2], argv[3]);
     return 2;
@@ -61,8 +64,8 @@ int main(int argc, char **argv) {
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window *win = SDL_CreateWindow("gl_floor", 0, 0, width, height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+  SDL_Window* win =
+      SDL_CreateWindow("gl_floor", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
   SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : NULL;
   if (!ctx) {
     fprintf(stderr, "gl_floor: %s\n", SDL_GetError());
@@ -89,7 +92,7 @@ int main(int argc, char **argv) {
     ++swaps;
   }
   if (count_file) {
-    FILE *f = fopen(count_file, "w");
+    FILE* f = fopen(count_file, "w");
     if (f) {
       fprintf(f, "%llu\n", swaps);
       fclose(f);

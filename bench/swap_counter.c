@@ -18,12 +18,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-typedef void (*glx_swap_fn)(void *display, unsigned long drawable);
-typedef unsigned (*egl_swap_fn)(void *display, void *surface);
-typedef void *(*proc_fn)(const char *name);
-typedef void *(*dlsym_fn)(void *handle, const char *name);
+typedef void (*glx_swap_fn)(void* display, unsigned long drawable);
+typedef unsigned (*egl_swap_fn)(void* display, void* surface);
+typedef void* (*proc_fn)(const char* name);
+typedef void* (*dlsym_fn)(void* handle, const char* name);
 
-static volatile uint64_t *counter;
+static volatile uint64_t* counter;
 static int counter_tried;
 /* One frame is one swap even if a swap function ever calls the other one inside. */
 static __thread int in_swap;
@@ -37,21 +37,21 @@ static dlsym_fn real_dlsym(void) {
 
 /* The real entry points come from the library itself, not from RTLD_NEXT: a program that
  * only dlopens it with RTLD_LOCAL keeps it out of the global search scope. */
-static void *library_symbol(const char *library, const char *name) {
-  void *lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+static void* library_symbol(const char* library, const char* name) {
+  void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
   if (!lib) lib = dlopen(library, RTLD_LAZY);
   return lib ? real_dlsym()(lib, name) : NULL;
 }
 
 static void open_counter(void) {
   counter_tried = 1;
-  const char *path = getenv("QF_SWAP_COUNTER");
+  const char* path = getenv("QF_SWAP_COUNTER");
   if (!path || !*path) return;
   int fd = open(path, O_RDWR | O_CLOEXEC);
   if (fd < 0) return;
-  void *p = mmap(NULL, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* p = mmap(NULL, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
-  if (p != MAP_FAILED) counter = (volatile uint64_t *)p;
+  if (p != MAP_FAILED) counter = (volatile uint64_t*)p;
 }
 
 /* Counted after the swap returns, so a frame counts once it has been handed over. */
@@ -60,7 +60,7 @@ static void count_frame(void) {
   if (counter) __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
 }
 
-void glXSwapBuffers(void *display, unsigned long drawable) {
+void glXSwapBuffers(void* display, unsigned long drawable) {
   static glx_swap_fn real;
   if (!real) real = (glx_swap_fn)library_symbol("libGL.so.1", "glXSwapBuffers");
   const int outer = !in_swap;
@@ -70,7 +70,7 @@ void glXSwapBuffers(void *display, unsigned long drawable) {
   if (outer) count_frame();
 }
 
-unsigned eglSwapBuffers(void *display, void *surface) {
+unsigned eglSwapBuffers(void* display, void* surface) {
   static egl_swap_fn real;
   if (!real) real = (egl_swap_fn)library_symbol("libEGL.so.1", "eglSwapBuffers");
   const int outer = !in_swap;
@@ -81,34 +81,34 @@ unsigned eglSwapBuffers(void *display, void *surface) {
   return ok;
 }
 
-void *glXGetProcAddress(const unsigned char *name);
-void *glXGetProcAddressARB(const unsigned char *name);
-void *eglGetProcAddress(const char *name);
+void* glXGetProcAddress(const unsigned char* name);
+void* glXGetProcAddressARB(const unsigned char* name);
+void* eglGetProcAddress(const char* name);
 
 /* Hands out the counting entry points in place of the libraries' own ones. */
-static void *wrap(const char *name, void *found) {
+static void* wrap(const char* name, void* found) {
   if (!found || !name) return found;
-  if (strcmp(name, "glXSwapBuffers") == 0) return (void *)glXSwapBuffers;
-  if (strcmp(name, "eglSwapBuffers") == 0) return (void *)eglSwapBuffers;
-  if (strcmp(name, "glXGetProcAddress") == 0) return (void *)glXGetProcAddress;
-  if (strcmp(name, "glXGetProcAddressARB") == 0) return (void *)glXGetProcAddressARB;
-  if (strcmp(name, "eglGetProcAddress") == 0) return (void *)eglGetProcAddress;
+  if (strcmp(name, "glXSwapBuffers") == 0) return (void*)glXSwapBuffers;
+  if (strcmp(name, "eglSwapBuffers") == 0) return (void*)eglSwapBuffers;
+  if (strcmp(name, "glXGetProcAddress") == 0) return (void*)glXGetProcAddress;
+  if (strcmp(name, "glXGetProcAddressARB") == 0) return (void*)glXGetProcAddressARB;
+  if (strcmp(name, "eglGetProcAddress") == 0) return (void*)eglGetProcAddress;
   return found;
 }
 
-void *glXGetProcAddress(const unsigned char *name) {
+void* glXGetProcAddress(const unsigned char* name) {
   static proc_fn real;
   if (!real) real = (proc_fn)library_symbol("libGL.so.1", "glXGetProcAddress");
-  return wrap((const char *)name, real ? real((const char *)name) : NULL);
+  return wrap((const char*)name, real ? real((const char*)name) : NULL);
 }
 
-void *glXGetProcAddressARB(const unsigned char *name) {
+void* glXGetProcAddressARB(const unsigned char* name) {
   static proc_fn real;
   if (!real) real = (proc_fn)library_symbol("libGL.so.1", "glXGetProcAddressARB");
-  return wrap((const char *)name, real ? real((const char *)name) : NULL);
+  return wrap((const char*)name, real ? real((const char*)name) : NULL);
 }
 
-void *eglGetProcAddress(const char *name) {
+void* eglGetProcAddress(const char* name) {
   static proc_fn real;
   if (!real) real = (proc_fn)library_symbol("libEGL.so.1", "eglGetProcAddress");
   return wrap(name, real ? real(name) : NULL);
@@ -116,7 +116,7 @@ void *eglGetProcAddress(const char *name) {
 
 /* RTLD_NEXT lookups forwarded from here search after this shim rather than after the
  * original caller; the programs measured here do not depend on that difference. */
-void *dlsym(void *handle, const char *name) {
+void* dlsym(void* handle, const char* name) {
   dlsym_fn fn = real_dlsym();
   return fn ? wrap(name, fn(handle, name)) : NULL;
 }
