@@ -32,3 +32,11 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DQUILLFIN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Peer comparison: frame rate, CPU per frame and peak memory of the aquarium next to two
+# peer screensavers and two GL floors on one Xvfb display. PEERS_ARGS passes options,
+# e.g. PEERS_ARGS="--size 320x240 --threads 1".
+PEERS_ARGS ?=
+.PHONY: peers
+peers: build
+	@bench/compare-peers --bin $(BUILD)/quillfin $(PEERS_ARGS)

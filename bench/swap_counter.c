@@ -1,0 +1,122 @@
+/* swap_counter.c: LD_PRELOAD shim that counts presented frames (glXSwapBuffers and
+ * eglSwapBuffers calls) into a shared 8-byte counter file, so a benchmark can read frame
+ * counts of any GL program from outside the process.
+ *
+ * Programs reach a swap function three ways: linked directly (the PLT resolves to this
+ * file's definition because it is preloaded), through glXGetProcAddress[ARB] or
+ * eglGetProcAddress, or through dlsym on a handle to the library (SDL2 does this). The last
+ * two are wrapped below so that all three land in the same counting functions.
+ *
+ * QF_SWAP_COUNTER names the counter file; the caller creates it with 8 zero bytes. Without
+ * it the shim passes calls through and counts nothing. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+typedef void (*glx_swap_fn)(void* display, unsigned long drawable);
+typedef unsigned (*egl_swap_fn)(void* display, void* surface);
+typedef void* (*proc_fn)(const char* name);
+typedef void* (*dlsym_fn)(void* handle, const char* name);
+
+static volatile uint64_t* counter;
+static int counter_tried;
+/* One frame is one swap even if a swap function ever calls the other one inside. */
+static __thread int in_swap;
+
+static dlsym_fn real_dlsym(void) {
+  static dlsym_fn fn;
+  if (!fn) fn = (dlsym_fn)dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
+  if (!fn) fn = (dlsym_fn)dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5");
+  return fn;
+}
+
+/* The real entry points come from the library itself, not from RTLD_NEXT: a program that
+ * only dlopens it with RTLD_LOCAL keeps it out of the global search scope. */
+static void* library_symbol(const char* library, const char* name) {
+  void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) lib = dlopen(library, RTLD_LAZY);
+  return lib ? real_dlsym()(lib, name) : NULL;
+}
+
+static void open_counter(void) {
+  counter_tried = 1;
+  const char* path = getenv("QF_SWAP_COUNTER");
+  if (!path || !*path) return;
+  int fd = open(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return;
+  void* p = mmap(NULL, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p != MAP_FAILED) counter = (volatile uint64_t*)p;
+}
+
+/* Counted after the swap returns, so a frame counts once it has been handed over. */
+static void count_frame(void) {
+  if (!counter_tried) open_counter();
+  if (counter) __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
+}
+
+void glXSwapBuffers(void* display, unsigned long drawable) {
+  static glx_swap_fn real;
+  if (!real) real = (glx_swap_fn)library_symbol("libGL.so.1", "glXSwapBuffers");
+  const int outer = !in_swap;
+  in_swap = 1;
+  if (real) real(display, drawable);
+  in_swap = !outer;
+  if (outer) count_frame();
+}
+
+unsigned eglSwapBuffers(void* display, void* surface) {
+  static egl_swap_fn real;
+  if (!real) real = (egl_swap_fn)library_symbol("libEGL.so.1", "eglSwapBuffers");
+  const int outer = !in_swap;
+  in_swap = 1;
+  const unsigned ok = real ? real(display, surface) : 0;
+  in_swap = !outer;
+  if (outer && ok) count_frame();
+  return ok;
+}
+
+void* glXGetProcAddress(const unsigned char* name);
+void* glXGetProcAddressARB(const unsigned char* name);
+void* eglGetProcAddress(const char* name);
+
+/* Hands out the counting entry points in place of the libraries' own ones. */
+static void* wrap(const char* name, void* found) {
+  if (!found || !name) return found;
+  if (strcmp(name, "glXSwapBuffers") == 0) return (void*)glXSwapBuffers;
+  if (strcmp(name, "eglSwapBuffers") == 0) return (void*)eglSwapBuffers;
+  if (strcmp(name, "glXGetProcAddress") == 0) return (void*)glXGetProcAddress;
+  if (strcmp(name, "glXGetProcAddressARB") == 0) return (void*)glXGetProcAddressARB;
+  if (strcmp(name, "eglGetProcAddress") == 0) return (void*)eglGetProcAddress;
+  return found;
+}
+
+void* glXGetProcAddress(const unsigned char* name) {
+  static proc_fn real;
+  if (!real) real = (proc_fn)library_symbol("libGL.so.1", "glXGetProcAddress");
+  return wrap((const char*)name, real ? real((const char*)name) : NULL);
+}
+
+void* glXGetProcAddressARB(const unsigned char* name) {
+  static proc_fn real;
+  if (!real) real = (proc_fn)library_symbol("libGL.so.1", "glXGetProcAddressARB");
+  return wrap((const char*)name, real ? real((const char*)name) : NULL);
+}
+
+void* eglGetProcAddress(const char* name) {
+  static proc_fn real;
+  if (!real) real = (proc_fn)library_symbol("libEGL.so.1", "eglGetProcAddress");
+  return wrap(name, real ? real(name) : NULL);
+}
+
+/* RTLD_NEXT lookups forwarded from here search after this shim rather than after the
+ * original caller; the programs measured here do not depend on that difference. */
+void* dlsym(void* handle, const char* name) {
+  dlsym_fn fn = real_dlsym();
+  return fn ? wrap(name, fn(handle, name)) : NULL;
+}
