@@ -290,19 +290,25 @@ void Dc::Rectangle(const Rect& box) {
 namespace {
 
 // Pixels of row `row` (0 = top) inside the ellipse inscribed in a w x h box: a pixel is
-// inside when its centre is, tested exactly in integers. Gives [x0, x1] relative to the
-// box's left edge; false for an empty row or a row outside the box.
+// inside when its centre is, tested exactly in integers. Thin or flat ellipses would then
+// stop short of their box, so the middle row(s) always span the full width and every row
+// holds at least the middle pixel(s): the ellipse meets each side of its box. Gives
+// [x0, x1] relative to the box's left edge; false for a row outside the box.
 bool EllipseSpan(std::int64_t w, std::int64_t h, int row, int* x0, int* x1) {
   if (row < 0 || row >= h) return false;
+  if (2 * row + 1 == h || 2 * row == h || 2 * row + 2 == h) {
+    *x0 = 0;
+    *x1 = static_cast<int>(w - 1);
+    return true;
+  }
   // With u = 2x + 1 - w and v = 2y + 1 - h (doubled offsets from the centre):
   // inside when u^2 h^2 + v^2 w^2 <= w^2 h^2.
   const std::int64_t v = 2 * row + 1 - h;
   const std::int64_t limit = w * w * (h * h - v * v);  // u^2 h^2 must not exceed this
-  if (limit < 0) return false;
   std::int64_t u = static_cast<std::int64_t>(std::sqrt(static_cast<double>(limit)) / h) + 1;
   while (u > 0 && u * u * h * h > limit) --u;
   if (((u - (1 - w)) & 1) != 0) --u;  // u has the parity of w + 1
-  if (u < 0) return false;
+  if (u < 0) u = (w & 1) ? 0 : 1;     // the middle pixel(s)
   *x0 = static_cast<int>((w - 1 - u) / 2);
   *x1 = static_cast<int>((w - 1 + u) / 2);
   return true;
