@@ -145,19 +145,19 @@ Point Dc::SetWindowOrigin(int x, int y) { return std::exchange(origin_, Point{x,
 
 Rect Dc::ClipBox() const {
   Rect r = clip_;
-  r = r.Offset(origin_.x, origin_.y);
+  r.Offset(origin_.x, origin_.y);
   return r;
 }
 
 void Dc::SetClipRect(const Rect& box) {
   Rect device = Normalised(box);
-  device = device.Offset(-origin_.x, -origin_.y);
+  device.Offset(-origin_.x, -origin_.y);
   clip_ = Intersect(device, Rect{0, 0, width_, height_});
 }
 
 void Dc::IntersectClipRect(const Rect& box) {
   Rect device = Normalised(box);
-  device = device.Offset(-origin_.x, -origin_.y);
+  device.Offset(-origin_.x, -origin_.y);
   clip_ = Intersect(clip_, device);
 }
 
@@ -224,13 +224,13 @@ void Dc::FillDevice(const Rect& device, std::uint32_t argb) {
 
 void Dc::FillRect(const Rect& box, Colour colour) {
   Rect device = box;
-  device = device.Offset(-origin_.x, -origin_.y);
+  device.Offset(-origin_.x, -origin_.y);
   FillDevice(device, ToArgb(colour));
 }
 
 void Dc::InvertRect(const Rect& box) {
   Rect device = Normalised(box);
-  device = device.Offset(-origin_.x, -origin_.y);
+  device.Offset(-origin_.x, -origin_.y);
   const RasterMode old = std::exchange(raster_, RasterMode::kInvert);
   for (int y = device.top; y < device.bottom; ++y) PlotSpan(y, device.left, device.right, 0);
   raster_ = old;
@@ -274,7 +274,7 @@ void Dc::LineTo(int x, int y) {
 
 void Dc::Rectangle(const Rect& box) {
   Rect r = Normalised(box);
-  r = r.Offset(-origin_.x, -origin_.y);
+  r.Offset(-origin_.x, -origin_.y);
   if (!pen_.visible) {
     --r.right;
     --r.bottom;
@@ -323,7 +323,7 @@ bool EllipseSpan(std::int64_t w, std::int64_t h, int row, int* x0, int* x1) {
 
 void Dc::Ellipse(const Rect& box) {
   Rect r = Normalised(box);
-  r = r.Offset(-origin_.x, -origin_.y);
+  r.Offset(-origin_.x, -origin_.y);
   if (!pen_.visible) {
     --r.right;
     --r.bottom;
@@ -447,7 +447,7 @@ int Dc::DrawText(std::string_view text, Rect* box, unsigned format) {
   Rect cut = clip_;
   if (!(format & kTextNoClip)) {
     Rect device = *box;
-    device = device.Offset(-origin_.x, -origin_.y);
+    device.Offset(-origin_.x, -origin_.y);
     cut = Intersect(device, clip_);
   }
   const bool disabled = (format & kTextDisabled) != 0;

@@ -622,11 +622,10 @@ TEST(DcArtefact, AllPrimitivesOnOneSurface) {
     dc.LineTo(r.right - 1, r.bottom - 1);
     dc.LineTo(r.right - 1, r.top - 1);
     Rect text = r;
-    if (pressed) text = text.Offset(1, 1);
+    if (pressed) text.Offset(1, 1);
     Rect measured = text;
     dc.DrawText(captions[i], &measured, kTextCalcRect | kTextSingleLine);
-    measured = measured.Offset((text.Width() - measured.Width()) / 2,
-                               (text.Height() - measured.Height()) / 2);
+    measured.Offset((text.Width() - measured.Width()) / 2, (text.Height() - measured.Height()) / 2);
     dc.DrawStateText(measured.left, measured.top, captions[i], i == 2);
   }
   // The species cell with its inverted ellipse and count, a link, an opaque label.
