@@ -57,8 +57,7 @@ PrefixLine ResolvePrefix(std::string_view text, bool prefix) {
   PrefixLine line;
   line.shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') c = ' ';  // single-line text shows line breaks as blanks
+    const char c = text[i];
     if (!prefix || c != '&') {
       line.shown.push_back(c);
       continue;
@@ -79,6 +78,9 @@ PrefixLine ResolvePrefix(std::string_view text, bool prefix) {
     line.shown.append(text.substr(i + 1, len));
     i += len;
   }
+  // Single-line text shows line breaks as blanks.
+  std::replace_if(
+      line.shown.begin(), line.shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return line;
 }
 
