@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test art fuzz soak bench clean
+.PHONY: all deps configure build run test sanitize art fuzz soak bench clean
 
 all: build
 
@@ -40,3 +40,15 @@ PEERS_ARGS ?=
 .PHONY: peers
 peers: build
 	@bench/compare-peers --bin $(BUILD)/quillfin $(PEERS_ARGS)
+
+# The unit and GL tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report fails the run (system libraries' process-lifetime allocations are suppressed).
+SAN_BUILD ?= build-asan
+sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -DQUILLFIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest -j $(JOBS) -LE e2e --output-on-failure --timeout 600
