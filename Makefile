@@ -32,3 +32,9 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DQUILLFIN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The built-in pictures and sound, plus a contact sheet of them all, in $(BUILD)/art/.
+art: build
+	@mkdir -p $(BUILD)/art
+	@$(BUILD)/tools/make-art $(BUILD)/art --contact-sheet $(BUILD)/art/contact-sheet.png
+	@echo "art: pictures, sound and $(BUILD)/art/contact-sheet.png written"
