@@ -31,7 +31,7 @@ std::vector<float> LowPassLoop(const std::vector<float>& in, float cutoffHz) {
 
 void AddBubble(std::vector<float>& out, Random& rng, int start, float size) {
   // Bigger bubbles ring lower and longer; the pitch rises as the bubble settles.
-  float f0 = 1500.0f / size, dur = 0.025f + 0.03f * size, amp = 0.10f * std::sqrt(size);
+  float f0 = 1100.0f / size, dur = 0.025f + 0.03f * size, amp = 0.10f * std::sqrt(size);
   int n = static_cast<int>(dur * kSoundRate);
   float phase = rng.Range(0, 2 * kPi);
   for (int i = 0; i < n; ++i) {

@@ -136,17 +136,24 @@ void PaintRock(Canvas& c, float cx, float cy, float rx, std::uint32_t seed, floa
       float edge =
           1.0f + 0.25f * (Fbm(std::cos(ang) * 2 + seed, std::sin(ang) * 2, 3, seed) - 0.5f) * 2.0f;
       float d = std::sqrt(dx * dx + dy * dy);
-      if (dy > 0.35f) continue;  // buried in the sand
-      float a = Clamp01((edge - d) * rx * 0.8f);
+      // Buried in the sand along an uneven line, fading into it.
+      float buried = 0.22f + 0.18f * Fbm(x * 0.03f, seed * 0.1f, 3, seed + 5);
+      float a = Clamp01((edge - d) * rx * 0.8f) * (1.0f - SmoothStep(buried - 0.08f, buried, dy));
       if (a <= 0) continue;
-      float lit = Clamp01(0.55f - dy * 0.6f - dx * 0.15f);
-      float tex = Fbm(x * 0.05f, y * 0.08f, 4, seed + 3);
-      Rgb stone = Mix(Hex(0x3A4548), Hex(0x8A9690), lit) * (0.75f + 0.5f * tex);
-      float moss = SmoothStep(-0.2f, -0.7f, dy) *
-                   SmoothStep(0.4f, 0.65f, Fbm(x * 0.04f, y * 0.06f, 3, seed + 9));
-      stone = Mix(stone, Hex(0x4E8A3A) * (0.7f + 0.5f * lit), moss * 0.8f);
+      // Lit like a lumpy dome: the normal leans with the position and the surface noise.
+      float bump = Fbm(x * 0.045f, y * 0.07f, 4, seed + 3);
+      float nz = std::sqrt(std::max(0.05f, 1.0f - d * d / (edge * edge)));
+      float lit =
+          Clamp01(0.25f + 0.55f * (-dy * 0.8f - dx * 0.3f + nz * 0.6f) + 0.5f * (bump - 0.5f));
+      Rgb stone = Mix(Hex(0x2E3A40), Hex(0x9AA49C), lit);
+      stone = stone * (0.85f + 0.3f * ValueNoise(x * 0.3f, y * 0.45f, seed + 7));
+      float crack = std::fabs(Fbm(x * 0.02f, y * 0.035f, 3, seed + 11) - 0.5f);
+      stone = stone * (0.7f + 0.3f * SmoothStep(0.0f, 0.03f, crack));
+      float moss = SmoothStep(-0.1f, -0.7f, dy) *
+                   SmoothStep(0.42f, 0.62f, Fbm(x * 0.04f, y * 0.06f, 3, seed + 9));
+      stone = Mix(stone, Mix(Hex(0x3F7A2E), Hex(0x86B84A), lit), moss * 0.85f);
       // Contact shadow where the rock meets the sand.
-      stone = stone * (1.0f - 0.35f * SmoothStep(0.0f, 0.35f, dy));
+      stone = stone * (1.0f - 0.3f * SmoothStep(0.0f, buried, dy));
       float fx = (x + 0.5f) / kW, fy = (y + 0.5f) / kH;
       c.Blend(x, y, InWater(stone, fx, fy, far), a);
     }
@@ -235,6 +242,71 @@ void PaintSeaFan(Canvas& c, Random& rng, float x, float base, float size, Rgb co
   }
 }
 
+// A tube sponge: a cluster of open tubes, darker inside the rims.
+void PaintTubeSponge(Canvas& c, Random& rng, float x, float base, float height, Rgb colour) {
+  int tubes = 3 + rng.Below(3);
+  for (int i = 0; i < tubes; ++i) {
+    float tx = x + rng.Range(-26, 26), h = height * rng.Range(0.5f, 1.0f), w = rng.Range(16, 24);
+    float lean = rng.Range(-0.25f, 0.25f);
+    float topX = tx + lean * h, topY = base - h;
+    Rgb col = colour * rng.Range(0.85f, 1.1f);
+    c.Stroke(tx, base, topX, topY, w, w * 1.15f, InWater(col * 0.8f, x / kW, base / kH, 0.06f));
+    c.Stroke(tx - w * 0.2f, base, topX - w * 0.2f, topY, w * 0.35f, w * 0.4f,
+             InWater(col * 1.15f, x / kW, base / kH, 0.06f), 0.7f);
+    c.FillEllipse(topX, topY, w * 0.6f, w * 0.6f / kAspect,
+                  InWater(col * 1.2f, x / kW, topY / kH, 0.06f));
+    c.FillEllipse(topX, topY, w * 0.4f, w * 0.38f / kAspect, Hex(0x2A1410));
+  }
+}
+
+// A sea anemone: many short swaying tentacles with pale tips on a round foot.
+void PaintAnemone(Canvas& c, Random& rng, float x, float base, float size, Rgb colour, Rgb tips) {
+  c.FillEllipse(x, base, size * 0.55f, size * 0.3f / kAspect,
+                InWater(colour * 0.6f, x / kW, base / kH, 0.05f));
+  for (int i = 0; i < 60; ++i) {
+    float ang = rng.Range(-1.3f, 1.3f), len = size * rng.Range(0.6f, 1.0f);
+    float sx = x + std::sin(ang) * size * 0.4f, sy = base - 2;
+    float mx = sx + std::sin(ang) * len * 0.5f + rng.Range(-4, 4);
+    float my = sy - std::cos(ang) * len * 0.5f / kAspect * 1.4f;
+    float ex = mx + std::sin(ang * 1.3f) * len * 0.5f,
+          ey = my - std::cos(ang) * len * 0.4f / kAspect * 1.4f;
+    Rgb col = InWater(colour * rng.Range(0.8f, 1.15f), x / kW, base / kH, 0.05f);
+    c.Stroke(sx, sy, mx, my, 4.0f, 3.2f, col);
+    c.Stroke(mx, my, ex, ey, 3.2f, 2.2f, col);
+    c.FillEllipse(ex, ey, 1.8f, 1.4f, tips);
+  }
+}
+
+// A starfish lying on the sand (seen from above at a low angle, so squashed).
+void PaintStarfish(Canvas& c, float x, float y, float r, Rgb colour) {
+  for (int arm = 0; arm < 5; ++arm) {
+    float ang = arm * 2 * kPi / 5 + 0.3f;
+    c.Stroke(x, y, x + std::cos(ang) * r, y + std::sin(ang) * r / kAspect * 0.7f, r * 0.45f,
+             r * 0.12f, colour);
+  }
+  c.FillEllipse(x, y, r * 0.3f, r * 0.3f / kAspect, colour * 1.1f);
+  for (int arm = 0; arm < 5; ++arm) {
+    float ang = arm * 2 * kPi / 5 + 0.3f;
+    for (float t = 0.2f; t < 0.85f; t += 0.16f)
+      c.FillEllipse(x + std::cos(ang) * r * t, y + std::sin(ang) * r * t / kAspect * 0.7f, 1.4f,
+                    1.0f, colour * 1.45f);
+  }
+}
+
+void PaintPebbles(Canvas& c, Random& rng) {
+  for (int i = 0; i < 90; ++i) {
+    float x = rng.Range(0, kW);
+    float top = SandTop(x / kW);
+    float y = rng.Range(top + 10, kH - 2);
+    float r = rng.Range(2.0f, 6.0f) * (0.6f + 0.8f * (y - top) / (kH - top));
+    Rgb col = Mix(Hex(0x6A6258), Hex(0xC8BCA8), rng.Uniform());
+    c.FillEllipse(x + 1, y + r * 0.3f, r, r / kAspect, Hex(0x403828), 0.35f);  // shadow
+    c.FillEllipse(x, y, r, r / kAspect, col);
+    c.FillEllipse(x - r * 0.3f, y - r * 0.25f / kAspect, r * 0.4f, r * 0.3f / kAspect, col * 1.3f,
+                  0.6f);
+  }
+}
+
 void PaintMarineSnow(Canvas& c) {
   Random rng(909);
   for (int i = 0; i < 500; ++i) {
@@ -268,6 +340,7 @@ Canvas PaintBackdrop() {
     PaintPlant(c, rng, rng.Range(0, kW), kH * rng.Range(0.74f, 0.8f), kH * rng.Range(0.15f, 0.3f),
                Hex(0x3C8A5A), 0.45f);
   PaintSand(c);
+  PaintPebbles(c, rng);
   PaintRock(c, 140, SandTop(0.14f) + 30, 110, 101, 0.15f);
   PaintRock(c, 835, SandTop(0.82f) + 34, 130, 103, 0.12f);
   PaintRock(c, 470, SandTop(0.46f) + 18, 60, 107, 0.22f);
@@ -277,6 +350,12 @@ Canvas PaintBackdrop() {
   PaintCoralBranch(c, rng, 215, SandTop(0.21f) + 40, -0.1f, 52, 14, 4, Hex(0xF0708A), 0.08f);
   PaintCoralBranch(c, rng, 700, SandTop(0.68f) + 50, 0.15f, 46, 13, 4, Hex(0xFF9050), 0.08f);
   PaintCoralBranch(c, rng, 980, kH * 0.96f, -0.25f, 40, 12, 3, Hex(0xF06CD0), 0.05f);
+  PaintTubeSponge(c, rng, 400, kH * 0.91f, 120, Hex(0xF0A030));
+  PaintTubeSponge(c, rng, 770, kH * 0.87f, 90, Hex(0xB050D0));
+  PaintAnemone(c, rng, 120, kH * 0.95f, 46, Hex(0xE86A9A), Hex(0xFFE0F0));
+  PaintAnemone(c, rng, 640, kH * 0.985f, 40, Hex(0x50C8B0), Hex(0xE8FFF0));
+  PaintStarfish(c, 480, kH * 0.965f, 22, Hex(0xE85A30));
+  PaintStarfish(c, 930, kH * 0.93f, 17, Hex(0xF0B030));
   // Near plants in front of everything.
   const float plantsX[] = {40, 95, 360, 420, 640, 760, 1000};
   for (float x : plantsX)

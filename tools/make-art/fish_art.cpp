@@ -340,15 +340,19 @@ const float kDorsalProfile[10][7] = {{0.10f, 0.13f, 0.14f, 0.15f, 0.20f, 0.34f, 
                                      {0.10f, 0.10f, 0.10f, 0.20f, 0.20f, 0.40f, 0.20f},
                                      {0.30f, 0.25f, 0.25f, 0.20f, 0.20f, 0.15f, 0.10f}};
 
+// The picture's fish are drawn a little deeper-bodied than the mesh, which reads better at
+// 80 pixels long.
+constexpr float kPictureFullness = 1.35f;
+
 float Profile(const float* table, float x) {
-  if (x <= kProfileX[0]) return table[0];
+  if (x <= kProfileX[0]) return table[0] * kPictureFullness;
   for (int i = 1; i < 13; ++i) {
     if (x <= kProfileX[i]) {
       float t = SmoothStep(kProfileX[i - 1], kProfileX[i], x);
-      return table[i - 1] + (table[i] - table[i - 1]) * t;
+      return (table[i - 1] + (table[i] - table[i - 1]) * t) * kPictureFullness;
     }
   }
-  return table[12];
+  return table[12] * kPictureFullness;
 }
 
 // The dorsal fin's upper edge at model x, following the fin's construction: seven points
@@ -476,10 +480,10 @@ Canvas PaintSpeciesPicture(const Canvas skins[kSpeciesCount], const Canvas& back
       big.Set(x, y, backdrop.Sample(sx, sy));
     }
   }
-  const float scale = 80.0f * kSuper;  // model units to pixels: a fish is 80 pixels long
+  const float scale = 86.0f * kSuper;  // model units to pixels: a fish is about 80 pixels long
   for (int i = 0; i < kSpeciesCount; ++i) {
     int left = (i % 5) * kCellW * kSuper, top = (i / 5) * kCellH * kSuper;
-    float cx = left + 54.0f * kSuper, cz = top + 52.0f * kSuper;
+    float cx = left + 52.0f * kSuper, cz = top + 52.0f * kSuper;
     for (int y = top; y < top + kCellH * kSuper; ++y) {
       for (int x = left; x < left + kCellW * kSuper; ++x) {
         float fy = static_cast<float>(y - top) / (kCellH * kSuper);
