@@ -2,8 +2,10 @@
 #include "assets/bmp_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../support/bmp_builder.h"
+#include "../support/temp_home.h"
 
 namespace {
 
@@ -135,6 +137,10 @@ TEST(BmpFile, MissingOrNonRegularFileIsRefused) {
   BmpImage image;
   EXPECT_FALSE(ReadBmpFile("/nonexistent/picture.bmp", image));
   EXPECT_FALSE(ReadBmpFile("/proc/self", image));
+  TempHome home;
+  std::string fifo = home.Folder("f") + "pipe.bmp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadBmpFile(fifo, image));  // refused at once: no writer is waited for
   BmpInfoHeader header;
   EXPECT_TRUE(ReadBmpRgb("/nonexistent/picture.bmp", header).empty());
 }

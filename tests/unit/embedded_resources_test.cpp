@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../support/temp_home.h"
 #include "assets/bmp_reader.h"
 #include "assets/packed_resource.h"
@@ -68,6 +71,36 @@ TEST_F(EmbeddedResourcesTest, PackedPicturesUnpackToValidPicturesOfTheirSize) {
   }
   EXPECT_EQ(ExtractPackedResource(10010, folder, "fish10"), 0);
   EXPECT_EQ(ExtractPackedResource(10011, folder, "fish11"), 0);
+}
+
+// The body strip of a skin (its bottom rows) in 6 x 2 cells of mean colour; two species
+// must differ clearly in at least one cell and channel, or they look alike in the tank.
+TEST_F(EmbeddedResourcesTest, TenSkinsAreToldApart) {
+  std::string folder = GetWindowsFolder();
+  std::vector<std::vector<double>> signatures;
+  for (int i = 0; i < res::kFishPictureCount; ++i) {
+    std::string name = "fish" + std::to_string(i);
+    ASSERT_EQ(ExtractPackedResource(res::kFishPicture0 + i, folder, name), 1);
+    BmpImage image;
+    ASSERT_TRUE(ReadBmpFile(folder + name + ".bmp", image));
+    std::vector<double> cells;
+    for (int cy = 0; cy < 2; ++cy)
+      for (int cx = 0; cx < 6; ++cx) {
+        double sum[3] = {0, 0, 0};
+        for (int y = 4 + cy * 38; y < 4 + (cy + 1) * 38; ++y)
+          for (int x = 10 + cx * 40; x < 10 + (cx + 1) * 40; ++x)
+            for (int k = 0; k < 3; ++k) sum[k] += image.pBits[y * 256 * 3 + x * 3 + k];
+        for (double s : sum) cells.push_back(s / (38 * 40 * 255.0));
+      }
+    signatures.push_back(cells);
+  }
+  for (int a = 0; a < res::kFishPictureCount; ++a)
+    for (int b = a + 1; b < res::kFishPictureCount; ++b) {
+      double most = 0;
+      for (std::size_t k = 0; k < signatures[a].size(); ++k)
+        most = std::max(most, std::abs(signatures[a][k] - signatures[b][k]));
+      EXPECT_GT(most, 0.15) << "species " << a << " and " << b << " look alike";
+    }
 }
 
 TEST_F(EmbeddedResourcesTest, AmbientSoundUnpacksToA16BitPcmWave) {
