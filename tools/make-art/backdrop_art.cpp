@@ -253,6 +253,11 @@ void PaintTubeSponge(Canvas& c, Random& rng, float x, float base, float height, 
     c.Stroke(tx, base, topX, topY, w, w * 1.15f, InWater(col * 0.8f, x / kW, base / kH, 0.06f));
     c.Stroke(tx - w * 0.2f, base, topX - w * 0.2f, topY, w * 0.35f, w * 0.4f,
              InWater(col * 1.15f, x / kW, base / kH, 0.06f), 0.7f);
+    for (int k = 0; k < 14; ++k) {  // pores along the wall
+      float t = rng.Range(0.05f, 0.9f), side = rng.Range(-0.3f, 0.35f) * w;
+      c.FillEllipse(tx + (topX - tx) * t + side, base + (topY - base) * t, 1.6f, 1.2f, col * 0.5f,
+                    0.7f);
+    }
     c.FillEllipse(topX, topY, w * 0.6f, w * 0.6f / kAspect,
                   InWater(col * 1.2f, x / kW, topY / kH, 0.06f));
     c.FillEllipse(topX, topY, w * 0.4f, w * 0.38f / kAspect, Hex(0x2A1410));
@@ -335,6 +340,14 @@ Canvas PaintBackdrop() {
   PaintLightShafts(c, 0.16f, 0.95f);
   PaintDistantReef(c);
   Random rng(2024);
+  // Coral heads on the distant ridge, almost lost in the haze.
+  for (int i = 0; i < 9; ++i) {
+    float x = rng.Range(20, kW - 20);
+    float ridge = Ridge(x / kW, 0.80f, 0.22f, 5.0f, 23);
+    Rgb tint = i % 3 == 0 ? Hex(0xC06080) : (i % 3 == 1 ? Hex(0xD09050) : Hex(0x9070C0));
+    PaintCoralBranch(c, rng, x, ridge + 12, rng.Range(-0.3f, 0.3f), rng.Range(18, 28), 7, 3, tint,
+                     0.62f);
+  }
   // Far plants behind the sand's edge.
   for (int i = 0; i < 14; ++i)
     PaintPlant(c, rng, rng.Range(0, kW), kH * rng.Range(0.74f, 0.8f), kH * rng.Range(0.15f, 0.3f),
@@ -367,7 +380,9 @@ Canvas PaintBackdrop() {
   // whole picture stays opaque over the default black background.
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
-      Rgb p = c.Get(x, y);
+      // A gentle falloff toward the sheet's left and right edges gives the tank depth.
+      float edge = std::fabs((x + 0.5f) / kW - 0.5f) * 2.0f;
+      Rgb p = c.Get(x, y) * (1.0f - 0.18f * SmoothStep(0.6f, 1.0f, edge));
       c.Set(x, y, {std::max(p.r, 0.0f), std::max(p.g, 0.0f), std::max(p.b, 8.0f / 255.0f)});
     }
   }
