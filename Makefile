@@ -52,3 +52,9 @@ sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest -j $(JOBS) -LE e2e --output-on-failure --timeout 600
+
+# The built-in pictures and sound, plus a contact sheet of them all, in $(BUILD)/art/.
+art: build
+	@mkdir -p $(BUILD)/art
+	@$(BUILD)/tools/make-art $(BUILD)/art --contact-sheet $(BUILD)/art/contact-sheet.png
+	@echo "art: pictures, sound and $(BUILD)/art/contact-sheet.png written"

@@ -1,11 +1,134 @@
-// GetWindowsFolder, ExtractPackedResource, UnpackFile, DeleteFileAt.
+// GetWindowsFolder, ExtractPackedResource, UnpackFile, DeleteFileAt: the built-in pictures
+// and sound are written from the executable into the platform folder and unpacked there.
 #include "assets/packed_resource.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/folders.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
-std::string GetWindowsFolder() { return plat::Folders::PlatformFolder(); }
-int ExtractPackedResource(int, const std::string&, const std::string&) { return 0; }
-void UnpackFile(const std::string&, const std::string&) {}
+#include "assets/unpack_table.h"
+#include "platform/folders.h"
+#include "platform/resources.h"
+
+namespace {
+
+// A file descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports whether the close (the last chance to see a write error) worked.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Our files are private to the user, and a symbolic link planted at one of the fixed names
+// is refused rather than followed; an older, longer file is cut to the new length.
+int CreateForWriting(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void ReportUnwritable(const std::string& path) {
+  std::fprintf(stderr, "quillfin: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+}
+
+}  // namespace
+
+std::string GetWindowsFolder() {
+  std::string folder = plat::Folders::PlatformFolder();
+  if (folder.empty()) {
+    // The "Error Find TempPath." / "ERROR" message box goes here.
+    std::fprintf(stderr, "quillfin: Error Find TempPath.\n");
+  }
+  return folder;
+}
+
+int ExtractPackedResource(int id, const std::string& folder, const std::string& name) {
+  const plat::ResourceEntry* res = plat::Resources::Find("RCAD", id);
+  if (!res) return 0;
+  const std::string packedPath = folder + name + ".ad";
+  Fd out(CreateForWriting(packedPath));
+  if (out.get() < 0) {
+    ReportUnwritable(packedPath);
+    return 0;
+  }
+  if (!WriteAll(out.get(), res->data, res->size) || !out.Close()) {
+    ReportUnwritable(packedPath);
+    unlink(packedPath.c_str());
+    return 0;
+  }
+  if (!UnpackFile(folder, name)) {
+    unlink(packedPath.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+bool UnpackFile(const std::string& folder, const std::string& name) {
+  const std::string inPath = folder + name + ".ad";
+  const std::string outPath = folder + name + (name == "Music" ? ".wav" : ".bmp");
+  Fd in(open(inPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (in.get() < 0) {
+    std::fprintf(stderr, "quillfin: cannot open infile %s: %s\n", inPath.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  Fd out(CreateForWriting(outPath));
+  if (out.get() < 0) {
+    std::fprintf(stderr, "quillfin: cannot open outfile %s: %s\n", outPath.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  unsigned char buffer[65536];
+  std::size_t position = 0;
+  for (;;) {
+    ssize_t n = read(in.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::fprintf(stderr, "quillfin: cannot read %s: %s\n", inPath.c_str(), std::strerror(errno));
+      unlink(outPath.c_str());
+      return false;
+    }
+    if (n == 0) break;
+    for (ssize_t i = 0; i < n; ++i, ++position)
+      buffer[i] = static_cast<unsigned char>(buffer[i] + UnpackTableEntry(position));
+    if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) {
+      ReportUnwritable(outPath);
+      unlink(outPath.c_str());
+      return false;
+    }
+  }
+  if (!out.Close()) {
+    ReportUnwritable(outPath);
+    unlink(outPath.c_str());
+    return false;
+  }
+  return true;
+}
+
 void DeleteFileAt(const std::string& path) { unlink(path.c_str()); }

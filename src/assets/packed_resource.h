@@ -2,10 +2,13 @@
 #pragma once
 #include <string>
 
-// The platform folder with a trailing '/', or "" (after an error box) when there is none.
+// The platform folder with a trailing '/', or "" (after an error report) when there is none.
 std::string GetWindowsFolder();
-// Writes packed resource `id` to folder+name+".ad" and unpacks it; 1 on success, 0 if absent.
+// Writes packed resource `id` to folder+name+".ad" and unpacks it; 1 on success. 0 when
+// there is no such resource, or when either file cannot be written: then no file of ours
+// is left behind and one line naming the file goes to standard error.
 int ExtractPackedResource(int id, const std::string& folder, const std::string& name);
-// Turns folder+name+".ad" into folder+name+".bmp" (".wav" for "Music").
-void UnpackFile(const std::string& folder, const std::string& name);
+// Turns folder+name+".ad" into folder+name+".bmp" (".wav" for "Music"); false (with one
+// line on standard error and no partial output left) when it cannot.
+bool UnpackFile(const std::string& folder, const std::string& name);
 void DeleteFileAt(const std::string& path);

@@ -1,13 +1,109 @@
-// LoadMipmappedTexture, LoadTexture and the BMP readers behind them.
+// LoadMipmappedTexture, LoadTexture and the power-of-two fitting behind LoadTexture.
 #include "assets/texture.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
-void LoadMipmappedTexture(const std::string&, unsigned int& texture) {
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
+#include <algorithm>
+
+#include "assets/bmp_reader.h"
+
+namespace {
+
+constexpr int kLoadTextureCap = 512;
+
+// The smallest power of two not below min(side, cap), and at least 2. Integer arithmetic
+// keeps exact powers of two mapping to themselves.
+int PowerOfTwoSide(int side, int cap) {
+  int m = std::min(side, cap);
+  int p = 2;
+  while (p < m) p *= 2;
+  return p;
 }
-void LoadTexture(const std::string&, unsigned int& texture) {
+
+}  // namespace
+
+void LoadMipmappedTexture(const std::string& path, unsigned int& texture) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
+  BmpInfoHeader header;
+  std::vector<std::uint8_t> rgba = ReadBmpRgba(path, header);
+  if (!rgba.empty())
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, header.biWidth, header.biHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                      rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+}
+
+void LoadTexture(const std::string& path, unsigned int& texture) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  UploadBmpTexture(path);
+}
+
+int TextureSizeCap() {
+  GLint max = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+  return max > 0 ? std::min(static_cast<int>(max), kLoadTextureCap) : kLoadTextureCap;
+}
+
+void UploadBmpTexture(const std::string& path) { UploadBmpTexture(path, TextureSizeCap()); }
+
+void UploadBmpTexture(const std::string& path, int cap) {
+  BmpImage image;
+  if (!ReadBmpFile(path, image)) return;  // the texture name stays without an image
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexImage t;
+  if (FitToPowerOfTwo(image, t, cap) == 1) {
+    glTexImage2D(GL_TEXTURE_2D, 0, t.nComponents, t.nWidth, t.nHeight, 0, t.nFormat,
+                 GL_UNSIGNED_BYTE, t.pData.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, t.nComponents, image.pInfo->biWidth, image.pInfo->biHeight, 0,
+                 t.nFormat, GL_UNSIGNED_BYTE, image.pBits);
+  }
+}
+
+int FitToPowerOfTwo(const BmpImage& image, TexImage& t) {
+  return FitToPowerOfTwo(image, t, TextureSizeCap());
+}
+
+int FitToPowerOfTwo(const BmpImage& image, TexImage& t, int cap) {
+  const int w = image.pInfo->biWidth, h = image.pInfo->biHeight;
+  const int bits = image.pInfo->biBitCount;
+  const int tw = PowerOfTwoSide(w, cap), th = PowerOfTwoSide(h, cap);
+  if (tw == w && th == h && (bits == 24 || bits == 32)) {
+    t.nFormat = bits == 32 ? GL_BGRA : GL_BGR;
+    t.nComponents = bits == 32 ? 4 : 3;
+    return 0;
+  }
+  const std::uint8_t* source = image.pBits;
+  std::vector<std::uint8_t> expanded;
+  if (bits == 8) {
+    // Palette indices become blue, green, red; an index past the palette becomes black.
+    const std::size_t srcRow = BmpRowBytes(8, w), dstRow = BmpRowBytes(24, w);
+    expanded.assign(dstRow * static_cast<std::size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* src = image.pBits + static_cast<std::size_t>(y) * srcRow;
+      std::uint8_t* dst = &expanded[static_cast<std::size_t>(y) * dstRow];
+      for (int x = 0; x < w; ++x) {
+        if (src[x] >= image.nPaletteEntries) continue;
+        const std::uint8_t* entry = image.pPalette + 4 * src[x];
+        std::copy(entry, entry + 3, dst + 3 * x);
+      }
+    }
+    source = expanded.data();
+  }
+  t.nComponents = bits == 32 ? 4 : 3;
+  t.nFormat = bits == 32 ? GL_BGRA : GL_BGR;
+  t.nWidth = tw;
+  t.nHeight = th;
+  t.pData.assign(BmpRowBytes(8 * t.nComponents, tw) * static_cast<std::size_t>(th), 0);
+  // GL_RGB only tells the scaler that a pixel has three bytes; their order passes through.
+  gluScaleImage(bits == 32 ? GL_BGRA : GL_RGB, w, h, GL_UNSIGNED_BYTE, source, tw, th,
+                GL_UNSIGNED_BYTE, t.pData.data());
+  return 1;
 }

@@ -1,8 +1,32 @@
 // Loading BMP pictures into OpenGL textures.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// Mipmapped RGBA texture in which pure black is transparent (the backdrop).
+struct BmpImage;
+
+// What LoadTexture hands to OpenGL when the picture had to be scaled or expanded.
+struct TexImage {
+  unsigned int nFormat = 0;  // GL_BGR or GL_BGRA
+  int nComponents = 0;       // 3 or 4, the internal format
+  int nWidth = 0;
+  int nHeight = 0;
+  std::vector<std::uint8_t> pData;  // rows padded to 4 bytes
+};
+
+// Mipmapped RGBA texture in which pure black is transparent (the backdrop). A missing or
+// damaged picture leaves the new texture without an image.
 void LoadMipmappedTexture(const std::string& path, unsigned int& texture);
 // Single-level texture scaled to power-of-two sides of at most 512 (fish, bubbles).
 void LoadTexture(const std::string& path, unsigned int& texture);
+
+// The side cap of LoadTexture: GL_MAX_TEXTURE_SIZE, lowered to 512.
+int TextureSizeCap();
+// Uploads the picture at `path` into the bound texture, sides capped at `cap`.
+void UploadBmpTexture(const std::string& path);
+void UploadBmpTexture(const std::string& path, int cap);
+// Fills `t` for the upload: 1 when t.pData holds new pixels (scaled or expanded), 0 when
+// the file's own pixels are to be used.
+int FitToPowerOfTwo(const BmpImage& image, TexImage& t);
+int FitToPowerOfTwo(const BmpImage& image, TexImage& t, int cap);

@@ -1,0 +1,65 @@
+// A fresh temporary folder that HOME, XDG_CONFIG_HOME and TMPDIR point into for the life
+// of a test; removed with everything in it afterwards.
+#pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+class TempHome {
+ public:
+  TempHome() {
+    char pattern[] = "/tmp/qf-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    root_ = made ? made : "";
+    setenv("HOME", root_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    mkdir((root_ + "/tmp").c_str(), 0700);
+    setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+  }
+  ~TempHome() {
+    if (root_.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Tests may leave read-only folders behind; open them up so they can be removed.
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+      if (it->is_directory(ec) && !it->is_symlink(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  // A folder path ending in '/', created on demand.
+  std::string Folder(const std::string& name) const {
+    std::string path = root_ + "/" + name;
+    mkdir(path.c_str(), 0700);
+    return path + "/";
+  }
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+inline std::vector<unsigned char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
