@@ -12,7 +12,7 @@
 #include "feedback.h"
 #include "offscreen_gl.h"
 #include "settings/settings.h"
-#include "temp_home.h"
+#include "../support/temp_home.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "offscreen_gl.h"
 #include "scene/help_text.h"
 #include "scene_view.h"
-#include "temp_home.h"
+#include "../support/temp_home.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A fresh temporary folder that HOME, XDG_CONFIG_HOME and TMPDIR point into for the life
-// of a test; removed with everything in it afterwards.
+// of a test; removed with everything in it afterwards, and the variables restored.
 #pragma once
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TempHome {
  public:
   TempHome() {
+    for (auto& [name, value] : saved_) {
+      const char* v = getenv(name);
+      if (v != nullptr) value = v;
+    }
     char pattern[] = "/tmp/qf-test-XXXXXX";
     const char* made = mkdtemp(pattern);
     root_ = made ? made : "";
@@ -23,6 +29,12 @@ class TempHome {
     setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
   }
   ~TempHome() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    }
     if (root_.empty()) return;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -46,6 +58,8 @@ class TempHome {
 
  private:
   std::string root_;
+  std::pair<const char*, std::optional<std::string>> saved_[3] = {
+      {"HOME", std::nullopt}, {"XDG_CONFIG_HOME", std::nullopt}, {"TMPDIR", std::nullopt}};
 };
 
 inline std::vector<unsigned char> ReadBytes(const std::string& path) {
