@@ -41,6 +41,13 @@ void Tick(Oscillator& osc, int period) {
   if (osc.fPhase > kTwoPi) osc.fPhase = 0;
 }
 
+// out[i] = value(i, sin(i k + phase)) for i in [begin, end).
+template <class Value>
+void SampleWave(const Oscillator& osc, float* out, int begin, int end, Value value) {
+  for (int i = begin; i < end; ++i)
+    out[i] = value(i, std::sin(static_cast<float>(i) * osc.fWaveNumber + osc.fPhase));
+}
+
 }  // namespace
 
 CFish::CFish()
@@ -202,36 +209,25 @@ void CFish::Animate(FishPose& pose) {
     for (int i = 0; i < kStationCount; ++i) pose.B[i] = static_cast<float>(m_nStationAngle[i]);
   }
 
-  // Waves: each ticks its oscillator, then samples sin(i k + phase) along its points.
+  // Waves: each ticks its oscillator, then samples sin(i k + phase) along its points; the
+  // factor before the sine shapes the wave along the fin.
   Tick(m_oscBody, kBodyPeriod);
-  for (int i = 7; i < kStationCount; ++i) {
-    float w = std::sin(static_cast<float>(i) * m_oscBody.fWaveNumber + m_oscBody.fPhase);
-    pose.A[i] = static_cast<float>(i - 7) * 0.01f * w * s * 0.5f;
-  }
+  SampleWave(m_oscBody, pose.A, 7, kStationCount,
+             [s](int i, float w) { return static_cast<float>(i - 7) * 0.01f * w * s * 0.5f; });
   Tick(m_oscDorsal, kFinPeriod);
-  for (int i = 0; i < 7; ++i) {
-    float w = std::sin(static_cast<float>(i) * m_oscDorsal.fWaveNumber + m_oscDorsal.fPhase);
-    pose.D[i] = static_cast<float>(6 - i) * 0.0025f * w * s;
-  }
+  SampleWave(m_oscDorsal, pose.D, 0, 7,
+             [s](int i, float w) { return static_cast<float>(6 - i) * 0.0025f * w * s; });
   Tick(m_oscDorsal, kFinPeriod);
   Tick(m_oscPectoral, kFinPeriod);
-  for (int i = 0; i < 7; ++i) {
-    float w = std::sin(static_cast<float>(i) * m_oscPectoral.fWaveNumber + m_oscPectoral.fPhase);
-    pose.F[i] = static_cast<float>(i) * 0.01f * w * s;
-  }
+  SampleWave(m_oscPectoral, pose.F, 0, 7,
+             [s](int i, float w) { return static_cast<float>(i) * 0.01f * w * s; });
   Tick(m_oscPelvic, kFinPeriod);
-  for (int i = 0; i < 4; ++i) {
-    float w = std::sin(static_cast<float>(i) * m_oscPelvic.fWaveNumber + m_oscPelvic.fPhase);
-    pose.G[i] = static_cast<float>(i) * 0.005f * w * s;
-  }
+  SampleWave(m_oscPelvic, pose.G, 0, 4,
+             [s](int i, float w) { return static_cast<float>(i) * 0.005f * w * s; });
   Tick(m_oscAnal, kFinPeriod);
-  for (int i = 0; i < 7; ++i) {
-    float w = std::sin(static_cast<float>(i) * m_oscAnal.fWaveNumber + m_oscAnal.fPhase);
-    pose.H[i] = static_cast<float>(i) * 0.005f * w * s;
-  }
+  SampleWave(m_oscAnal, pose.H, 0, 7,
+             [s](int i, float w) { return static_cast<float>(i) * 0.005f * w * s; });
   Tick(m_oscTail, kFinPeriod);
-  for (int i = 0; i < 14; ++i) {
-    float w = std::sin(static_cast<float>(i) * m_oscTail.fWaveNumber + m_oscTail.fPhase);
-    pose.I[i] = m_oscTail.fAmplitude * w * s;
-  }
+  const float amplitude = m_oscTail.fAmplitude;
+  SampleWave(m_oscTail, pose.I, 0, 14, [s, amplitude](int, float w) { return amplitude * w * s; });
 }

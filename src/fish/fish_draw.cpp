@@ -58,47 +58,55 @@ void CFish::DrawPieces(int species, const FishPose& pose) {
   auto station = [B](int i) { return B[i]; };
 
   // Upper jaw, then its mirror.
-  EmitStrips(*this, kUpperJaw, head, [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = s * p.y, z = s * p.z + pose.K[i];
-  });
-  EmitStrips(*this, kUpperJaw, head, [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = mirror - s * p.y, z = s * p.z + pose.K[i];
-  });
+  EmitStrips(*this, kUpperJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y, z = s * p.z + pose.K[i];
+             });
+  EmitStrips(*this, kUpperJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = mirror - s * p.y, z = s * p.z + pose.K[i];
+             });
   // Lower jaw.
-  EmitStrips(*this, kLowerJaw, head, [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = s * p.y, z = s * p.z - pose.J[i];
-  });
-  EmitStrips(*this, kLowerJaw, head, [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = mirror - s * p.y, z = s * p.z - pose.J[i];
-  });
+  EmitStrips(*this, kLowerJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y, z = s * p.z - pose.J[i];
+             });
+  EmitStrips(*this, kLowerJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = mirror - s * p.y, z = s * p.z - pose.J[i];
+             });
   // Body: both halves sway the same way.
-  EmitStrips(*this, kBody, station, [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = s * p.y + A[i], z = s * p.z;
-  });
-  EmitStrips(*this, kBody, station, [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = A[i] - s * p.y + mirror, z = s * p.z;
-  });
+  EmitStrips(*this, kBody, station,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y + A[i], z = s * p.z;
+             });
+  EmitStrips(*this, kBody, station,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = A[i] - s * p.y + mirror, z = s * p.z;
+             });
   // Dorsal fin: stretched along the back, its upper edge raised by the species profile and
   // its lower edge sunk into the back.
   const float dorsalAngle[7] = {(B[1] + B[2]) / 2, B[2], B[2], (B[2] + B[3]) / 2,
                                 (B[3] + B[4]) / 2, B[5], B[6]};
-  EmitStrips(*this, kDorsalFin, [&](int i) { return dorsalAngle[i]; },
-             [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
-               x = 1.3f * s * p.x + 0.05f * s;
-               if (line == 0) {
-                 y = s * p.y + pose.D[i];
-                 z = 0.7f * s * (p.z + profile[i]);
-               } else {
-                 y = s * p.y;
-                 z = s * (p.z - 0.1f);
-               }
-             });
+  EmitStrips(
+      *this, kDorsalFin, [&](int i) { return dorsalAngle[i]; },
+      [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
+        x = 1.3f * s * p.x + 0.05f * s;
+        if (line == 0) {
+          y = s * p.y + pose.D[i];
+          z = 0.7f * s * (p.z + profile[i]);
+        } else {
+          y = s * p.y;
+          z = s * (p.z - 0.1f);
+        }
+      });
   // Rear dorsal fin: its front half between stations 7 and 8, its back half at station 8.
   const float rearAngle = (B[7] + B[8]) / 2, rearSway = (A[7] + A[8]) / 2;
-  EmitStrips(*this, kRearDorsalFin, [&](int i) { return i < 3 ? rearAngle : B[8]; },
-             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-               x = s * p.x, y = s * p.y + (i < 3 ? rearSway : A[8]), z = s * p.z;
-             });
+  EmitStrips(
+      *this, kRearDorsalFin, [&](int i) { return i < 3 ? rearAngle : B[8]; },
+      [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+        x = s * p.x, y = s * p.y + (i < 3 ? rearSway : A[8]), z = s * p.z;
+      });
   // Pectoral fins flap up and down.
   auto pectoralAngle = [B](int) { return B[2]; };
   EmitStrips(*this, kPectoralFin, pectoralAngle,
@@ -121,16 +129,18 @@ void CFish::DrawPieces(int species, const FishPose& pose) {
                x = s * p.x, y = mirror - (s * p.y + pose.G[i]), z = s * p.z;
              });
   // Anal fin: the body edge follows station 7, the outer edge adds its own wave.
-  EmitStrips(*this, kAnalFin, [B](int) { return B[7]; },
-             [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
-               x = s * p.x, y = s * p.y + A[7] + (line == 0 ? 0.0f : pose.H[i]), z = s * p.z;
-             });
+  EmitStrips(
+      *this, kAnalFin, [B](int) { return B[7]; },
+      [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
+        x = s * p.x, y = s * p.y + A[7] + (line == 0 ? 0.0f : pose.H[i]), z = s * p.z;
+      });
   // Tail fin: the fork follows only the body sway.
-  EmitStrips(*this, kTailFin, [B](int) { return B[10]; },
-             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
-               bool fork = i >= 5 && i <= 8;
-               x = s * p.x, y = s * p.y + A[10] + (fork ? 0.0f : pose.I[i]), z = s * p.z;
-             });
+  EmitStrips(
+      *this, kTailFin, [B](int) { return B[10]; },
+      [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+        bool fork = i >= 5 && i <= 8;
+        x = s * p.x, y = s * p.y + A[10] + (fork ? 0.0f : pose.I[i]), z = s * p.z;
+      });
   // Eyes.
   EmitStrips(*this, kEye, head, [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
     x = s * p.x, y = s * p.y, z = s * p.z;
@@ -150,8 +160,7 @@ void CFish::SetStationRotation(float angle, float x, float y, float z) {
   m_vBuiltAxis[0] = x, m_vBuiltAxis[1] = y, m_vBuiltAxis[2] = z;
 }
 
-void CFish::EmitVertex(float x, float y, float z, float nx, float ny, float nz, float s,
-                       float t) {
+void CFish::EmitVertex(float x, float y, float z, float nx, float ny, float nz, float s, float t) {
   const float* m = m_matRotation;
   const float v[3] = {m[0] * x + m[4] * y + m[8] * z + m[12],
                       m[1] * x + m[5] * y + m[9] * z + m[13],

@@ -14,8 +14,7 @@ bool InRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 // cos h >= 0: the heading carries the nose toward -x.
 bool TowardMinusX(float h) {
-  return InRange(h, 0, 90) || InRange(h, 270, 360) || InRange(h, -90, 0) ||
-         InRange(h, -360, -270);
+  return InRange(h, 0, 90) || InRange(h, 270, 360) || InRange(h, -90, 0) || InRange(h, -360, -270);
 }
 
 // sin h >= 0: the heading carries the nose toward +z.
@@ -173,7 +172,7 @@ void CFish::EaseSpeed(float step, float target) {
 
 void CFish::SetVigour(float, bool mouthClosed) {
   m_bMouthClosed = mouthClosed;
-  m_oscBody.fPhaseStep = 1.1780972f;    // 3 pi / 8
+  m_oscBody.fPhaseStep = 1.1780972f;     // 3 pi / 8
   m_oscDorsal.fWaveNumber = 0.6283185f;  // pi / 5
   m_oscDorsal.fPhaseStep = 0.5890486f;   // 3 pi / 16
   m_oscBody.fWaveNumber = 0.2617994f;    // pi / 12
@@ -219,9 +218,8 @@ void CFish::UpdateBox() {
   const float ey = dy > hy ? dy : hy;
   const float ez = dz > hz ? dz : hz;
   m_boxBody = FishBox{x + dx, x - dx, y + ey, y - ey, z + ez, z - ez};
-  m_boxSpacing = FishBox{m_boxBody.maxX + L / 2, m_boxBody.minX - L / 2,
-                         m_boxBody.maxY + H / 4, m_boxBody.minY - H / 4,
-                         m_boxBody.maxZ + W / 4, m_boxBody.minZ - W / 4};
+  m_boxSpacing = FishBox{m_boxBody.maxX + L / 2, m_boxBody.minX - L / 2, m_boxBody.maxY + H / 4,
+                         m_boxBody.minY - H / 4, m_boxBody.maxZ + W / 4, m_boxBody.minZ - W / 4};
 }
 
 float AxisAngle(float a, float b, float c, float d, float e, float f, float g, float h) {

@@ -40,7 +40,7 @@ std::vector<FedTriangle> CaptureFeedback(Draw draw) {
       FedTriangle poly;
       for (int v = 0; v < count; ++v, i += 11) {
         const GLfloat* f = &buffer[i];
-        FedVertex fv{f[0] - 100, f[1] - 100, 100 * (1 - 2 * f[2]), {f[3], f[4], f[5], f[6]},
+        FedVertex fv{f[0] - 100,   f[1] - 100,  100 * (1 - 2 * f[2]), {f[3], f[4], f[5], f[6]},
                      f[7] / f[10], f[8] / f[10]};
         poly.push_back(fv);
       }

@@ -20,7 +20,7 @@ struct PieceShape {
   int Triangles() const { return (lines - 1) * 2 * (points - 1); }
 };
 const PieceShape kShapes[] = {
-    {"upper jaw", 3, 7, true}, {"lower jaw", 3, 6, true},   {"body", 5, 11, true},
+    {"upper jaw", 3, 7, true}, {"lower jaw", 3, 6, true},    {"body", 5, 11, true},
     {"dorsal", 2, 7, false},   {"rear dorsal", 2, 6, false}, {"pectoral", 2, 7, true},
     {"pelvic", 2, 4, true},    {"anal", 2, 7, false},        {"tail", 2, 14, false},
     {"eye", 3, 5, true},
@@ -55,8 +55,8 @@ CFish LevelFish(int size, bool mouthOpen) {
   f.m_nMouthTicks = 0;
   f.m_bMouthClosed = !mouthOpen;
   // Waves part-way through their cycles, so every displacement is in play.
-  for (Oscillator* o : {&f.m_oscBody, &f.m_oscDorsal, &f.m_oscPectoral, &f.m_oscPelvic,
-                        &f.m_oscAnal, &f.m_oscTail})
+  for (Oscillator* o :
+       {&f.m_oscBody, &f.m_oscDorsal, &f.m_oscPectoral, &f.m_oscPelvic, &f.m_oscAnal, &f.m_oscTail})
     o->fPhase = 1.0f;
   return f;
 }

@@ -64,13 +64,15 @@ class FishPass : public ::testing::Test {
   // the fish's centre, or -1 for none.
   std::array<int, kMaxFish> Frame(int warmup) {
     float where[kMaxFish][2];
-    for (int i = 0; i < kMaxFish; ++i) where[i][0] = fish[i].m_vPos[0], where[i][1] = fish[i].m_vPos[1];
+    for (int i = 0; i < kMaxFish; ++i)
+      where[i][0] = fish[i].m_vPos[0], where[i][1] = fish[i].m_vPos[1];
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RenderFishPass(fish, tex, warmup);
     std::array<int, kMaxFish> shown;
     for (int i = 0; i < kMaxFish; ++i) {
-      auto p = gl.Pixel(static_cast<int>((where[i][0] + 60) * 4), static_cast<int>((where[i][1] + 30) * 4));
+      auto p = gl.Pixel(static_cast<int>((where[i][0] + 60) * 4),
+                        static_cast<int>((where[i][1] + 30) * 4));
       shown[i] = -1;
       for (int j = 0; j < 12; ++j) {
         const auto c = SpeciesColour(j);

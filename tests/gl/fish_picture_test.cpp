@@ -38,7 +38,7 @@ bool In(float u, float v, float u0, float u1, float v0, float v1) {
 // darker bands across the body, lighter fins with stripes, and a white eye with a black
 // pupil.
 std::vector<std::uint8_t> MakeSkin(int j) {
-  const Rgb hues[10] = {{230, 120, 20}, {40, 110, 230}, {220, 40, 60},  {240, 210, 30},
+  const Rgb hues[10] = {{230, 120, 20}, {40, 110, 230}, {220, 40, 60},   {240, 210, 30},
                         {40, 180, 90},  {150, 60, 200}, {250, 150, 170}, {30, 190, 200},
                         {140, 100, 60}, {120, 130, 140}};
   const Rgb hue = hues[j], pale = {245, 240, 225}, white = {255, 255, 255}, black = {10, 10, 10};
@@ -59,8 +59,7 @@ std::vector<std::uint8_t> MakeSkin(int j) {
         if (u < 0.24f) c = Mix(c, white, 0.2f);  // the head a little lighter
       } else if (In(u, v, skin::kDorsalU0, skin::kDorsalU1, skin::kDorsalBaseV,
                     skin::kDorsalEdgeV) ||
-                 In(u, v, skin::kTailBodyU, skin::kTailEdgeU, skin::kTailLowV,
-                    skin::kTailHighV)) {
+                 In(u, v, skin::kTailBodyU, skin::kTailEdgeU, skin::kTailLowV, skin::kTailHighV)) {
         const bool stripe = std::fmod(v * 20, 1.0f) < 0.3f;
         c = stripe ? Mix(hue, black, 0.3f) : Mix(hue, white, 0.35f);
       }
@@ -107,8 +106,7 @@ struct Textures {
       glBindTexture(GL_TEXTURE_2D, names[j]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kSkin, kSkin, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                   px.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kSkin, kSkin, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     }
   }
 };
@@ -201,9 +199,9 @@ TEST_F(FishPicture, TenSpeciesFromTheSideAreFishShapedAndDistinct) {
       EXPECT_TRUE(c.mask[(h / 2) * w + w / 2]);
       for (int k = 0; k < j; ++k) {
         const Cell& o = cells[k];
-        const double colourGap = std::max({std::abs(c.rgb[0] - o.rgb[0]),
-                                           std::abs(c.rgb[1] - o.rgb[1]),
-                                           std::abs(c.rgb[2] - o.rgb[2])});
+        const double colourGap =
+            std::max({std::abs(c.rgb[0] - o.rgb[0]), std::abs(c.rgb[1] - o.rgb[1]),
+                      std::abs(c.rgb[2] - o.rgb[2])});
         EXPECT_GT(colourGap, 8) << "species " << j << " and " << k << " look alike";
       }
     }

@@ -24,8 +24,8 @@ CFish RestingFish(float heading = 0, int size = 4) {
 
 TEST(FishConstruction, RandomDrawsInOrder) {
   srand(11);
-  const int size = rand() % 7 + 2, pitch = rand() % 45, heading = rand() % 180,
-            mouth = rand() % 15, wander = rand() % 200;
+  const int size = rand() % 7 + 2, pitch = rand() % 45, heading = rand() % 180, mouth = rand() % 15,
+            wander = rand() % 200;
   srand(11);
   CFish f;
   EXPECT_EQ(f.m_nSize, size);

@@ -1,12 +1,13 @@
 // The fish mesh tables: body profile, piece extents, closed seams, normals and the skin
 // regions their texture coordinates address.
+#include "fish/fish_mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "fish/fish_mesh.h"
 #include "fish/skin_layout.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct PieceView {
   const char* name;
   const FishPoint* points;
   int lines, perLine;
-  bool onMidPlane;  // drawn once, in the plane of symmetry
+  bool onMidPlane;       // drawn once, in the plane of symmetry
   float s0, s1, v0, v1;  // skin region (v = t - 1)
 };
 
@@ -33,12 +34,12 @@ const PieceView kPieces[] = {
     View("body", kBody, false, skin::kStation0U, skin::kStation10U, skin::kBellyV, skin::kBackV),
     View("dorsal", kDorsalFin, true, skin::kDorsalU0, skin::kDorsalU1, skin::kDorsalBaseV,
          skin::kDorsalEdgeV),
-    View("rear dorsal", kRearDorsalFin, true, skin::kDorsalU0, skin::kDorsalU1,
-         skin::kDorsalBaseV, skin::kDorsalEdgeV),
+    View("rear dorsal", kRearDorsalFin, true, skin::kDorsalU0, skin::kDorsalU1, skin::kDorsalBaseV,
+         skin::kDorsalEdgeV),
     View("pectoral", kPectoralFin, false, skin::kPectoralU0, skin::kPectoralU1,
          skin::kPectoralRootV, skin::kPectoralTipV),
-    View("pelvic", kPelvicFin, false, skin::kLowerFinU0, skin::kLowerFinU1,
-         skin::kLowerFinRootV, skin::kLowerFinEdgeV),
+    View("pelvic", kPelvicFin, false, skin::kLowerFinU0, skin::kLowerFinU1, skin::kLowerFinRootV,
+         skin::kLowerFinEdgeV),
     View("anal", kAnalFin, true, skin::kLowerFinU0, skin::kLowerFinU1, skin::kLowerFinRootV,
          skin::kLowerFinEdgeV),
     View("tail", kTailFin, true, skin::kTailBodyU, skin::kTailEdgeU, skin::kTailLowV,
@@ -56,7 +57,8 @@ Extent ExtentOf(const PieceView& p, bool dorsalStretch = false) {
   for (int k = 0; k < p.lines * p.perLine; ++k) {
     const FishPoint& q = p.points[k];
     float v[3] = {dorsalStretch ? 1.3f * q.x + 0.05f : q.x, q.y, q.z};
-    for (int a = 0; a < 3; ++a) e.lo[a] = std::min(e.lo[a], v[a]), e.hi[a] = std::max(e.hi[a], v[a]);
+    for (int a = 0; a < 3; ++a)
+      e.lo[a] = std::min(e.lo[a], v[a]), e.hi[a] = std::max(e.hi[a], v[a]);
   }
   return e;
 }
@@ -100,15 +102,16 @@ TEST(FishMesh, PiecesSpanTheirExtents) {
       {"eye", 0, -0.305f, -0.281f},       {"eye", 1, 0.012f, 0.024f},
   };
   for (const Case& c : cases) {
-    const PieceView* p = std::find_if(std::begin(kPieces), std::end(kPieces),
-                                      [&](const PieceView& v) { return c.name == std::string(v.name); });
+    const PieceView* p =
+        std::find_if(std::begin(kPieces), std::end(kPieces),
+                     [&](const PieceView& v) { return c.name == std::string(v.name); });
     ASSERT_NE(p, std::end(kPieces));
     Extent e = ExtentOf(*p);
     EXPECT_NEAR(e.lo[c.axis], c.lo, 1e-4) << c.name << " axis " << c.axis;
     EXPECT_NEAR(e.hi[c.axis], c.hi, 1e-4) << c.name << " axis " << c.axis;
   }
   EXPECT_NEAR(ExtentOf(kPieces[5]).lo[1], -0.107f, 1e-4);  // pectoral tips reach out
-  Extent dorsal = ExtentOf(kPieces[3], true);               // as drawn: stretched, moved back
+  Extent dorsal = ExtentOf(kPieces[3], true);              // as drawn: stretched, moved back
   EXPECT_NEAR(dorsal.lo[0], -0.212f, 1e-4);
   EXPECT_NEAR(dorsal.hi[0], 0.102f, 1e-4);
 }
@@ -155,8 +158,10 @@ TEST(FishMesh, NormalsAreUnitAndFaceTheModelledSide) {
       SCOPED_TRACE(testing::Message() << p.name << " point " << k);
       EXPECT_NEAR(std::sqrt(q.nx * q.nx + q.ny * q.ny + q.nz * q.nz), 1, 1e-4);
       EXPECT_LE(q.ny, 1e-6);
-      if (p.onMidPlane) EXPECT_NEAR(q.y, kMeshMidY, 1e-6);
-      else EXPECT_LE(q.y, kMeshMidY + 1e-6);
+      if (p.onMidPlane)
+        EXPECT_NEAR(q.y, kMeshMidY, 1e-6);
+      else
+        EXPECT_LE(q.y, kMeshMidY + 1e-6);
     }
   }
   // Body normals point away from the body's axis.

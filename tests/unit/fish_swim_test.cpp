@@ -95,8 +95,10 @@ TEST(FishMove, StandsStillAtASideWallWhileTurningFarRound) {
     float heading, target;
     bool moves;
   } cases[] = {
-      {1, 0, 30, false}, {2, 180, 150, false}, {1, 20, 30, true},  // within 15 degrees
-      {0, 0, 30, true},                                           // not at a wall
+      {1, 0, 30, false},
+      {2, 180, 150, false},
+      {1, 20, 30, true},  // within 15 degrees
+      {0, 0, 30, true},   // not at a wall
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "wall " << c.wallState << " target " << c.target);
@@ -150,7 +152,7 @@ TEST(FishSpeed, EaseSpeed) {
       {0.06f, 0.1f, 0.05f, 0.05f},  // below the minimum after the step: clamped
       {0.1f, 0.05f, 0.4f, 0.15f},   // above the maximum: clamped
       {0.09f, 0.01f, 0.1f, 0.1f},
-      {0.1f, 0.01f, 0.1f, 0.1f},    // at the target: unchanged
+      {0.1f, 0.01f, 0.1f, 0.1f},  // at the target: unchanged
   };
   for (const Case& c : cases) {
     CFish f;
@@ -183,17 +185,14 @@ TEST(FishTurn, TurnByKinds) {
     int kind;
     float lo, hi;
   } cases[] = {
-      {100, false, 1, 280, 280},  // reverse
-      {200, false, 1, 20, 20},
-      {0, true, 6, -180, -180},   // nose -x, side true: subtract
-      {0, false, 6, 180, 180},
-      {350, false, 6, 360, 360},  // 530 clamped
-      {180, true, 6, 360, 360},   // nose +x, side true: add
-      {0, true, 5, -19, -10},
-      {0, false, 2, 0, 14},
-      {100, true, 0, 100, 269},   // t <= 180: adds 0..169
-      {200, true, 0, 31, 200},    // t > 180: subtracts
-      {50, true, 3, 50, 50},      // no such kind
+      {100, false, 1, 280, 280},                             // reverse
+      {200, false, 1, 20, 20},   {0, true, 6, -180, -180},   // nose -x, side true: subtract
+      {0, false, 6, 180, 180},   {350, false, 6, 360, 360},  // 530 clamped
+      {180, true, 6, 360, 360},                              // nose +x, side true: add
+      {0, true, 5, -19, -10},    {0, false, 2, 0, 14},
+      {100, true, 0, 100, 269},  // t <= 180: adds 0..169
+      {200, true, 0, 31, 200},   // t > 180: subtracts
+      {50, true, 3, 50, 50},     // no such kind
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "heading " << c.heading << " kind " << c.kind);
@@ -216,9 +215,9 @@ TEST(FishPitch, PitchByKinds) {
     int kind;
     float lo, hi;
   } cases[] = {
-      {40, false, 0, 11, 25}, {0, false, 0, 15, 29},  {-10, true, 0, 5, 19},
+      {40, false, 0, 11, 25},   {0, false, 0, 15, 29}, {-10, true, 0, 5, 19},
       {20, false, 3, -20, -20}, {45, true, 5, 45, 45}, {-45, false, 5, -45, -45},
-      {10, true, 5, 11, 11},  {10, false, 5, 9, 9},   {10, true, 7, 10, 10},
+      {10, true, 5, 11, 11},    {10, false, 5, 9, 9},  {10, true, 7, 10, 10},
   };
   for (const Case& c : cases) {
     for (int seed = 1; seed <= 30; ++seed) {
@@ -297,12 +296,12 @@ TEST(FishAxisAngle, ParallelCrossingAndSteepLines) {
   struct Case {
     float a, b, c, d, e, f, g, h, degrees;
   } cases[] = {
-      {1, 0, 3, 2, 1, 0, 3, 2, 0},      // both slope 1
-      {1, 0, 3, 2, 0, 0, 5, 5, 0},      // both level
-      {1, 0, 1, 0, 0, 0, 1, 0, 45},     // level and slope 1
-      {1, 0, 1, 0, 1, 0, -1, 0, 90},    // slopes 1 and -1: l m + 1 = 0
+      {1, 0, 3, 2, 1, 0, 3, 2, 0},        // both slope 1
+      {1, 0, 3, 2, 0, 0, 5, 5, 0},        // both level
+      {1, 0, 1, 0, 0, 0, 1, 0, 45},       // level and slope 1
+      {1, 0, 1, 0, 1, 0, -1, 0, 90},      // slopes 1 and -1: l m + 1 = 0
       {1, 0, 2, 2, 0, 0, 1, 0, 89.994f},  // level and vertical (steep stand-in)
-      {2, 2, 4, 4, 1, 0, 3, 1, 0},      // both vertical
+      {2, 2, 4, 4, 1, 0, 3, 1, 0},        // both vertical
   };
   for (const Case& c : cases)
     EXPECT_NEAR(AxisAngle(c.a, c.b, c.c, c.d, c.e, c.f, c.g, c.h), c.degrees, 0.01)
@@ -333,7 +332,7 @@ TEST_F(FishApart, BoxesBeforeTheFirstUpdateOverlapNothing) {
 }
 
 TEST_F(FishApart, EqualFishHeadOnTheOtherOneReverses) {
-  Place(0, 0, 0, 0, -70, 4);    // aims -x
+  Place(0, 0, 0, 0, -70, 4);     // aims -x
   Place(1, 180, -3, 0, -70, 4);  // aims +x, right in front
   KeepFishApart(fish, 2, 0);
   EXPECT_TRUE(fish[0].m_bCrowded);
