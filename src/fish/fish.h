@@ -48,7 +48,8 @@ class CFish {
   // Draws the ten pieces with the current GL matrices; `pose` comes from Animate.
   void DrawPieces(int species, const FishPose& pose);
 
-  // Rotation of the current mesh station: angle in degrees about (x, y, z).
+  // Rotation of the current mesh station: angle in degrees about (x, y, z). A call with the
+  // angle and axis of the previous one keeps m_matRotation as it is.
   void SetStationRotation(float angle, float x, float y, float z);
   // Emits normal, texture coordinate and the point transformed by m_matRotation.
   void EmitVertex(float x, float y, float z, float nx, float ny, float nz, float s, float t);
