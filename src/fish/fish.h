@@ -1,6 +1,8 @@
 // One fish: its record, animation and swimming.
 #pragma once
+#include <cstdint>
 
+// A travelling-wave generator of one part of the fish; phases and wave numbers in radians.
 struct Oscillator {
   float fPhase;
   int nTicks;
@@ -9,16 +11,105 @@ struct Oscillator {
   float fPhaseStep;
 };
 
+// An axis-aligned box in scene units.
+struct FishBox {
+  float maxX, minX, maxY, minY, maxZ, minZ;
+};
+
+// The per-frame values one Render call computes before drawing: station angles in degrees,
+// the body sway and the fin and jaw offsets in scene units.
+struct FishPose {
+  float A[11];  // body wave (lateral), per station
+  float B[11];  // station headings
+  float D[7];   // dorsal fin
+  float F[7];   // pectoral fins
+  float G[4];   // pelvic fins
+  float H[7];   // anal fin
+  float I[14];  // tail fin
+  float J[6];   // lower jaw (downward)
+  float K[7];   // upper jaw (upward)
+};
+
+constexpr int kStationCount = 11;
+
 class CFish {
  public:
   CFish();
   virtual ~CFish();
 
-  // One frame of this fish, drawn as species `species`; the caller has bound the species
-  // texture and translated to m_vPos.
+  // One frame of this fish, drawn as species `species` (0..9, picks the dorsal-fin
+  // profile); the caller has bound the species texture and translated to m_vPos.
   void Render(int species);
-  void SetLimits(float minX, float maxX, float top, float bottom, float minZ, float maxZ);
 
-  float m_vPos[3] = {0, 0, 0};
-  float m_fSpeed = 0.1f;
+  // Steps 1-4 of a frame: jaws and mouth toggle, turning and bend, the six waves. No GL.
+  void Animate(FishPose& pose);
+  // The drawn pitch follows the target pitch by one degree per frame.
+  void EasePitch();
+  // Draws the ten pieces with the current GL matrices; `pose` comes from Animate.
+  void DrawPieces(int species, const FishPose& pose);
+
+  // Rotation of the current mesh station: angle in degrees about (x, y, z). A call with the
+  // angle and axis of the previous one keeps m_matRotation as it is.
+  void SetStationRotation(float angle, float x, float y, float z);
+  // Emits normal, texture coordinate and the point transformed by m_matRotation.
+  void EmitVertex(float x, float y, float z, float nx, float ny, float nz, float s, float t);
+
+  // Swimming.
+  void SetLimits(float minX, float maxX, float top, float bottom, float minZ, float maxZ);
+  void Wander();
+  void Move();
+  void UpdateBox();
+  void KeepInside();
+  void UpdateDirectionFlags();
+  void TurnBy(bool side, int kind);
+  void PitchBy(bool side, int kind);
+  void EaseSpeed(float step, float target);
+  void SetVigour(float speed, bool mouthClosed);
+
+  float m_matRotation[16];
+  int32_t m_nSize;
+  bool m_bMouthClosed;
+  float m_fSpeed;
+  float m_fTargetPitch;
+  float m_fTargetHeading;
+  float m_fPitch;
+  float m_fHeading;
+  int32_t m_nHeadingTicks;
+  bool m_bTurnDone, m_bBendSettled;
+  int32_t m_nStationAngle[kStationCount];
+  float m_fTurnStart;
+  Oscillator m_oscBody;
+  int32_t m_nMouthTicks;
+  float m_fLowerJawStep;
+  float m_fUpperJawStep;
+  Oscillator m_oscDorsal, m_oscPectoral, m_oscPelvic, m_oscAnal, m_oscTail;
+  float m_vPos[3];
+  bool m_bHeadMinusX;
+  bool m_bPitchUp;
+  bool m_bHeadMinusZ, m_bHeadPlusZ;
+  bool m_bAimMinusX, m_bAimPlusX;
+  bool m_bAimMinusZ, m_bAimPlusZ;
+  float m_fMinX, m_fMaxX, m_fMaxY, m_fMinY, m_fMinZ, m_fMaxZ;
+  int32_t m_nWallState;
+  int32_t m_nWanderTicks;
+  float m_fLength, m_fWidth, m_fHeight;
+  FishBox m_boxBody;
+  FishBox m_boxSpacing;
+  float m_vNose[3], m_vTail[3];
+  bool m_bCrowded;
+
+ private:
+  // The rotation m_matRotation holds, so that consecutive points of one station share
+  // one matrix build.
+  float m_fBuiltAngle;
+  float m_vBuiltAxis[3];
 };
+
+// The column-major 4x4 rotation matrix glRotate builds for `angle` radians about (x, y, z);
+// the identity when the axis has length 0.
+void MakeRotationMatrix(float m[16], float angle, float x, float y, float z);
+void MakeIdentity(float m[16]);
+
+// Angle in degrees (0..90) between the line through (a, e) and (b, f) and the line through
+// (c, g) and (d, h).
+float AxisAngle(float a, float b, float c, float d, float e, float f, float g, float h);

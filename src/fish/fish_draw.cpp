@@ -1,0 +1,200 @@
+// Drawing a fish: the ten mesh pieces scaled, displaced, bent station by station and
+// mirrored, in immediate mode; and the rotation matrices that bend them.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "fish/fish.h"
+#include "fish/fish_mesh.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// Upper-edge height profile of the dorsal fin, front to back, per species.
+constexpr float kDorsalProfile[10][7] = {
+    {0.10f, 0.13f, 0.14f, 0.15f, 0.20f, 0.34f, 0.40f},
+    {0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f},
+    {0.10f, 0.10f, 0.10f, 0.20f, 0.20f, 0.40f, 0.20f},
+    {0.30f, 0.25f, 0.25f, 0.20f, 0.20f, 0.15f, 0.10f},
+    {0.10f, 0.15f, 0.20f, 0.20f, 0.25f, 0.30f, 0.00f},
+    {0.10f, 0.12f, 0.14f, 0.16f, 0.18f, 0.20f, 0.00f},
+    {0.10f, 0.13f, 0.14f, 0.15f, 0.20f, 0.34f, 0.40f},
+    {0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f},
+    {0.10f, 0.10f, 0.10f, 0.20f, 0.20f, 0.40f, 0.20f},
+    {0.30f, 0.25f, 0.25f, 0.20f, 0.20f, 0.15f, 0.10f},
+};
+
+// Draws a piece as quad strips between consecutive lines. `angle(i)` is the station angle
+// of point i; `place(line, i, point, x, y, z)` gives the emitted position.
+template <int L, int P, class Angle, class Place>
+void EmitStrips(CFish& fish, const FishPoint (&piece)[L][P], Angle angle, Place place) {
+  for (int k = 0; k + 1 < L; ++k) {
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i < P; ++i) {
+      fish.SetStationRotation(angle(i), 0.0f, 0.0f, 1.0f);
+      for (int line = k; line <= k + 1; ++line) {
+        const FishPoint& p = piece[line][i];
+        float x, y, z;
+        place(line, i, p, x, y, z);
+        fish.EmitVertex(x, y, z, p.nx, p.ny, p.nz, p.s, p.t);
+      }
+    }
+    glEnd();
+  }
+}
+
+}  // namespace
+
+void CFish::DrawPieces(int species, const FishPose& pose) {
+  const float s = static_cast<float>(m_nSize);
+  const float mirror = 0.106f * s;  // twice the plane of symmetry
+  const float* A = pose.A;
+  const float* B = pose.B;
+  if (species < 0 || species > 9) species = 0;
+  const float* profile = kDorsalProfile[species];
+
+  auto head = [B](int) { return B[0]; };
+  auto station = [B](int i) { return B[i]; };
+
+  // Upper jaw, then its mirror.
+  EmitStrips(*this, kUpperJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y, z = s * p.z + pose.K[i];
+             });
+  EmitStrips(*this, kUpperJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = mirror - s * p.y, z = s * p.z + pose.K[i];
+             });
+  // Lower jaw.
+  EmitStrips(*this, kLowerJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y, z = s * p.z - pose.J[i];
+             });
+  EmitStrips(*this, kLowerJaw, head,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = mirror - s * p.y, z = s * p.z - pose.J[i];
+             });
+  // Body: both halves sway the same way.
+  EmitStrips(*this, kBody, station,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y + A[i], z = s * p.z;
+             });
+  EmitStrips(*this, kBody, station,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = A[i] - s * p.y + mirror, z = s * p.z;
+             });
+  // Dorsal fin: stretched along the back, its upper edge raised by the species profile and
+  // its lower edge sunk into the back.
+  const float dorsalAngle[7] = {(B[1] + B[2]) / 2, B[2], B[2], (B[2] + B[3]) / 2,
+                                (B[3] + B[4]) / 2, B[5], B[6]};
+  EmitStrips(
+      *this, kDorsalFin, [&](int i) { return dorsalAngle[i]; },
+      [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
+        x = 1.3f * s * p.x + 0.05f * s;
+        if (line == 0) {
+          y = s * p.y + pose.D[i];
+          z = 0.7f * s * (p.z + profile[i]);
+        } else {
+          y = s * p.y;
+          z = s * (p.z - 0.1f);
+        }
+      });
+  // Rear dorsal fin: its front half between stations 7 and 8, its back half at station 8.
+  const float rearAngle = (B[7] + B[8]) / 2, rearSway = (A[7] + A[8]) / 2;
+  EmitStrips(
+      *this, kRearDorsalFin, [&](int i) { return i < 3 ? rearAngle : B[8]; },
+      [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+        x = s * p.x, y = s * p.y + (i < 3 ? rearSway : A[8]), z = s * p.z;
+      });
+  // Pectoral fins flap up and down.
+  auto pectoralAngle = [B](int) { return B[2]; };
+  EmitStrips(*this, kPectoralFin, pectoralAngle,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y, z = s * p.z + pose.F[i];
+             });
+  EmitStrips(*this, kPectoralFin, pectoralAngle,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = mirror - s * p.y, z = s * p.z + pose.F[i];
+             });
+  // Pelvic fins flap sideways, mirrored so the pair opens and closes together.
+  const float pelvicAngle = (B[2] + B[3]) / 2;
+  auto pelvic = [pelvicAngle](int) { return pelvicAngle; };
+  EmitStrips(*this, kPelvicFin, pelvic,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y + pose.G[i], z = s * p.z;
+             });
+  EmitStrips(*this, kPelvicFin, pelvic,
+             [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = mirror - (s * p.y + pose.G[i]), z = s * p.z;
+             });
+  // Anal fin: the body edge follows station 7, the outer edge adds its own wave.
+  EmitStrips(
+      *this, kAnalFin, [B](int) { return B[7]; },
+      [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
+        x = s * p.x, y = s * p.y + A[7] + (line == 0 ? 0.0f : pose.H[i]), z = s * p.z;
+      });
+  // Tail fin: the fork follows only the body sway.
+  EmitStrips(
+      *this, kTailFin, [B](int) { return B[10]; },
+      [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
+        bool fork = i >= 5 && i <= 8;
+        x = s * p.x, y = s * p.y + A[10] + (fork ? 0.0f : pose.I[i]), z = s * p.z;
+      });
+  // Eyes.
+  EmitStrips(*this, kEye, head, [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
+    x = s * p.x, y = s * p.y, z = s * p.z;
+  });
+  EmitStrips(*this, kEye, head, [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
+    x = s * p.x, y = mirror - s * p.y, z = s * p.z;
+  });
+}
+
+void CFish::SetStationRotation(float angle, float x, float y, float z) {
+  // Consecutive points mostly share a station angle; the matrix for it is already built.
+  if (angle == m_fBuiltAngle && x == m_vBuiltAxis[0] && y == m_vBuiltAxis[1] &&
+      z == m_vBuiltAxis[2])
+    return;
+  MakeRotationMatrix(m_matRotation, static_cast<float>(angle * kRadiansPerDegree), x, y, z);
+  m_fBuiltAngle = angle;
+  m_vBuiltAxis[0] = x, m_vBuiltAxis[1] = y, m_vBuiltAxis[2] = z;
+}
+
+void CFish::EmitVertex(float x, float y, float z, float nx, float ny, float nz, float s, float t) {
+  const float* m = m_matRotation;
+  const float v[3] = {m[0] * x + m[4] * y + m[8] * z + m[12],
+                      m[1] * x + m[5] * y + m[9] * z + m[13],
+                      m[2] * x + m[6] * y + m[10] * z + m[14]};
+  glNormal3f(nx, ny, nz);
+  glTexCoord2f(s, t);
+  glVertex3fv(v);
+}
+
+void MakeIdentity(float m[16]) {
+  static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 16; ++i) m[i] = kIdentity[i];
+}
+
+void MakeRotationMatrix(float m[16], float angle, float x, float y, float z) {
+  float g = std::sqrt(x * x + y * y + z * z);
+  if (g == 0.0f) {
+    MakeIdentity(m);
+    return;
+  }
+  x /= g, y /= g, z /= g;
+  const float c = std::cos(angle), n = std::sin(angle), u = 1.0f - c;
+  m[0] = c + x * x * u;
+  m[1] = x * y * u + z * n;
+  m[2] = x * z * u - y * n;
+  m[3] = 0;
+  m[4] = x * y * u - z * n;
+  m[5] = c + y * y * u;
+  m[6] = y * z * u + x * n;
+  m[7] = 0;
+  m[8] = x * z * u + y * n;
+  m[9] = y * z * u - x * n;
+  m[10] = c + z * z * u;
+  m[11] = 0;
+  m[12] = m[13] = m[14] = 0;
+  m[15] = 1;
+}

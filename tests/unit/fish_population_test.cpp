@@ -1,0 +1,84 @@
+// The slot-to-species mapping and the placement of the fifty slots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fish/fish.h"
+#include "fish/population.h"
+
+namespace {
+
+TEST(FishPopulation, SpeciesRangesFromCounts) {
+  struct Case {
+    const char* name;
+    int32_t counts[kSpeciesCount];
+    int total;
+    int start[kSpeciesCount];
+    int count[kSpeciesCount];
+  } cases[] = {
+      {"2 0 3", {2, 0, 3}, 5, {0, 2, 2, 5, 5, 5, 5, 5, 5, 5}, {2, 0, 3}},
+      {"3 0 3", {3, 0, 3}, 6, {0, 3, 3, 6, 6, 6, 6, 6, 6, 6}, {3, 0, 3}},
+      {"all zero", {}, 0, {}, {}},
+      {"negative counts are none",
+       {-3, 2, -50, 1},
+       3,
+       {0, 0, 2, 2, 3, 3, 3, 3, 3, 3},
+       {0, 2, 0, 1}},
+      {"above 50", {50, 4, 1}, 55, {0, 50, 54, 55, 55, 55, 55, 55, 55, 55}, {50, 4, 1}},
+      {"huge counts cannot overflow",
+       {2147483647, 2147483647},
+       100,
+       {0, 50, 100, 100, 100, 100, 100, 100, 100, 100},
+       {50, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeciesRanges r = ComputeSpeciesRanges(c.counts);
+    EXPECT_EQ(r.total, c.total);
+    for (int j = 0; j < kSpeciesCount; ++j) {
+      EXPECT_EQ(r.start[j], c.start[j]) << "species " << j;
+      EXPECT_EQ(r.count[j], c.count[j]) << "species " << j;
+    }
+  }
+}
+
+TEST(FishPopulation, PlacementDrawsInOrderAndSetsLimits) {
+  SceneBox box;
+  box.xMin = -49, box.xMax = 49, box.yMin = -25, box.yMax = 25, box.zFront = -50;
+  srand(21);
+  static CFish fish[kMaxFish];  // constructed before the reference draws below
+  srand(21);
+  float x[kMaxFish], y[kMaxFish], z[kMaxFish], speed[kMaxFish];
+  for (int i = 0; i < kMaxFish; ++i) {
+    for (int k = 0; k < 4; ++k) rand();
+    x[i] = static_cast<float>(rand() % 100 - 50);
+    if (rand() % 3 != 0) {
+      y[i] = static_cast<float>(rand() % 40) - 19, speed[i] = 0.1f;
+    } else {
+      y[i] = -19, speed[i] = 0.05f;
+    }
+    z[i] = static_cast<float>(rand() % 20 - 80);
+    for (int k = 0; k < 3; ++k) rand();
+  }
+  srand(21);
+  PlaceFishSlots(fish, box);
+  int low = 0;
+  for (int i = 0; i < kMaxFish; ++i) {
+    SCOPED_TRACE(testing::Message() << "slot " << i);
+    EXPECT_FLOAT_EQ(fish[i].m_vPos[0], x[i]);
+    EXPECT_FLOAT_EQ(fish[i].m_vPos[1], y[i]);
+    EXPECT_FLOAT_EQ(fish[i].m_vPos[2], z[i]);
+    EXPECT_FLOAT_EQ(fish[i].m_fSpeed, speed[i]);
+    EXPECT_FLOAT_EQ(fish[i].m_fMinX, -50);
+    EXPECT_FLOAT_EQ(fish[i].m_fMaxX, 50);
+    EXPECT_FLOAT_EQ(fish[i].m_fMaxY, 15);   // yMax - 20 + 10
+    EXPECT_FLOAT_EQ(fish[i].m_fMinY, -14);  // yMin + 6 + 5
+    EXPECT_FLOAT_EQ(fish[i].m_fMinZ, -85);
+    EXPECT_FLOAT_EQ(fish[i].m_fMaxZ, -55);
+    low += y[i] == -19;
+  }
+  EXPECT_GT(low, 5);  // about a third start below their bottom limit
+  EXPECT_LT(low, 30);
+}
+
+}  // namespace
