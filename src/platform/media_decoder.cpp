@@ -74,6 +74,8 @@ int OpenInput(const std::string& path, Clock::time_point* deadline, AVFormatCont
 }
 
 std::string ErrorText(int code) {
+  if (code == AVERROR_INVALIDDATA || code == AVERROR(EINVAL)) return "not a music file it knows";
+  if (code == AVERROR_EXIT) return "took too long to read";
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -47,11 +48,12 @@ inline bool MakeWithFfmpeg(const std::string& input, const std::string& encode,
   return std::system(command.c_str()) == 0;
 }
 
-// 440 Hz at half scale on both channels for `seconds`, then silence until `total` seconds.
-inline std::string ToneThenSilence(double seconds, double total, int rate = 44100) {
-  std::string channel = "if(lt(t\\," + std::to_string(seconds) + ")\\,0.5*sin(2*PI*440*t)\\,0)";
-  return "aevalsrc=" + channel + "|" + channel + ":s=" + std::to_string(rate) +
-         ":d=" + std::to_string(total);
+// 440 Hz at half scale on both channels for `seconds`, then silence until `total` seconds;
+// `noise` adds that much white noise to the tone, which drives a VBR encoder's bit rate up.
+inline std::string ToneThenSilence(double seconds, double total, double noise = 0) {
+  std::string channel = "if(lt(t\\," + std::to_string(seconds) + ")\\,0.5*sin(2*PI*440*t)+" +
+                        std::to_string(noise) + "*(random(0)-0.5)\\,0)";
+  return "aevalsrc=" + channel + "|" + channel + ":s=44100:d=" + std::to_string(total);
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -106,13 +108,14 @@ class DiskRecorder {
   }
   // Samples (interleaved) of frames [from, to).
   std::vector<int16_t> Samples(int64_t from, int64_t to) const {
-    std::string bytes = ReadBytes(path_);
-    int64_t have = static_cast<int64_t>(bytes.size()) / 4;
-    if (to > have) to = have;
+    to = std::min(to, Frames());
     std::vector<int16_t> out;
     if (from >= to) return out;
     out.resize(static_cast<size_t>((to - from) * 2));
-    std::copy(bytes.data() + from * 4, bytes.data() + to * 4, reinterpret_cast<char*>(out.data()));
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(from * 4);
+    in.read(reinterpret_cast<char*>(out.data()), (to - from) * 4);
+    out.resize(static_cast<size_t>(in.gcount() / 2));
     return out;
   }
 

@@ -20,22 +20,24 @@ struct Format {
   const char* file;
   const char* encode;  // ffmpeg output options
   bool withVideo;      // an MPEG program stream carries a picture too
+  double noise;        // a noisy start makes a guess from the first bit rate far too short
 };
 
 const Format kFormats[] = {
-    {"mp3 cbr", "cbr.mp3", "-ac 2 -c:a libmp3lame -b:a 128k", false},
+    {"mp3 cbr", "cbr.mp3", "-c:a libmp3lame -b:a 128k", false, 0},
+    {"mp3 vbr with header", "vbrx.mp3", "-c:a libmp3lame -q:a 2", false, 0.3},
     // Without the Xing header the length must be counted, not guessed from the bit rate.
-    {"mp3 vbr", "vbr.mp3", "-ac 2 -c:a libmp3lame -q:a 4 -write_xing 0", false},
-    {"pcm wav", "pcm.wav", "-ac 2 -c:a pcm_s16le", false},
-    {"ms adpcm wav", "msadpcm.wav", "-ac 2 -c:a adpcm_ms", false},
-    {"ima adpcm wav", "ima.wav", "-ac 1 -ar 22050 -c:a adpcm_ima_wav", false},
-    {"mpeg program stream", "ps.mpg", "-ac 2 -c:a mp2 -b:a 192k -c:v mpeg1video -f mpeg", true},
+    {"mp3 vbr", "vbr.mp3", "-c:a libmp3lame -q:a 2 -write_xing 0", false, 0.3},
+    {"pcm wav", "pcm.wav", "-c:a pcm_s16le", false, 0},
+    {"ms adpcm wav", "msadpcm.wav", "-c:a adpcm_ms", false, 0},
+    {"ima adpcm wav", "ima.wav", "-ac 1 -ar 22050 -c:a adpcm_ima_wav", false, 0},
+    {"mpeg program stream", "ps.mpg", "-c:a mp2 -b:a 192k -c:v mpeg1video -f mpeg", true, 0},
 };
 
 // A two-second track: one second of tone, one of silence.
 std::string MakeTrack(const ScratchHome& home, const Format& format) {
   std::string path = home.File(format.file);
-  std::string input = audio_test::ToneThenSilence(1.0, 2.0);
+  std::string input = audio_test::ToneThenSilence(1.0, 2.0, format.noise);
   if (format.withVideo) input += "\" -f lavfi -i \"color=size=64x48:rate=25:duration=2";
   EXPECT_TRUE(audio_test::MakeWithFfmpeg(input, format.encode, path)) << format.name;
   return path;
@@ -105,7 +107,7 @@ TEST(MediaPlayer, PositionFollowsPlaybackAndStopHoldsIt) {
   ScratchHome home;
   DiskRecorder recorder(home.File("out.raw"));
   plat::MediaPlayer player;
-  ASSERT_TRUE(player.Open(MakeTrack(home, kFormats[2])));
+  ASSERT_TRUE(player.Open(MakeTrack(home, kFormats[3])));
   int64_t start = recorder.Frames();
   player.Play();
   ASSERT_TRUE(audio_test::WaitUntil([&] { return player.Position() >= 500; }, 10));
@@ -147,7 +149,7 @@ TEST(MediaPlayer, VolumeScalesTheOutput) {
 TEST(MediaPlayer, ReopeningLeavesOneDecoderAndNoStrayFiles) {
   ScratchHome home;
   std::string mp3 = MakeTrack(home, kFormats[0]);
-  std::string mpg = MakeTrack(home, kFormats[5]);
+  std::string mpg = MakeTrack(home, kFormats[6]);
   plat::MediaPlayer player;
   ASSERT_TRUE(player.Open(mp3));
   player.Play();

@@ -16,10 +16,14 @@ using audio_test::ScratchHome;
 std::vector<int> BlockPeaksAfterStart(const DiskRecorder& recorder, int64_t start) {
   const int64_t from = start + MsToFrames(100), to = from + MsToFrames(1000);
   EXPECT_TRUE(recorder.WaitForFrames(to));
+  const std::vector<int16_t> samples = recorder.Samples(from, to);
+  const size_t block = static_cast<size_t>(MsToFrames(50)) * 2;
   std::vector<int> peaks;
-  for (int64_t block = from; block < to; block += MsToFrames(50)) {
-    peaks.push_back(audio_test::Peak(recorder.Samples(block, block + MsToFrames(50))));
+  for (size_t at = 0; at + block <= samples.size(); at += block) {
+    peaks.push_back(
+        audio_test::Peak(std::vector<int16_t>(samples.begin() + at, samples.begin() + at + block)));
   }
+  EXPECT_EQ(peaks.size(), 20u);
   return peaks;
 }
 
