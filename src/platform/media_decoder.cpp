@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 // Containers a music file may come in. Playlist and concatenation formats stay out: they
 // would make a file open other files or addresses.
 constexpr const char* kFormats =
-    "mp3,wav,mpeg,mpegts,mpegvideo,ogg,flac,aiff,au,asf,avi,mov,mp4,m4a,matroska,webm,aac,ac3";
+    "mp3,wav,mpeg,mpegts,ogg,flac,aiff,au,asf,avi,mov,mp4,m4a,matroska,webm,aac,ac3";
 constexpr int64_t kProbeBytes = 2 * 1024 * 1024;
 constexpr int64_t kAnalyzeMicroseconds = 3 * 1000 * 1000;
 constexpr auto kOpenTime = std::chrono::seconds(3);
