@@ -16,6 +16,7 @@ constexpr int kMixerChannels = 8;
 constexpr int kMaxSources = 16;
 
 bool g_open = false;
+bool g_silent = false;
 bool g_toldSilent = false;
 
 // The attached sources; a fixed array so the audio thread never sees a reallocation.
@@ -58,6 +59,7 @@ bool AudioDevice::Open() {
       g_toldSilent = true;
     }
     if (!fallback) return false;
+    g_silent = true;
   }
   Mix_AllocateChannels(kMixerChannels);
   Mix_ReserveChannels(kMixerChannels);
@@ -67,6 +69,7 @@ bool AudioDevice::Open() {
 }
 
 bool AudioDevice::IsOpen() { return g_open; }
+bool AudioDevice::IsSilent() { return g_open && g_silent; }
 
 void AudioDevice::Close() {
   if (!g_open) return;
@@ -75,6 +78,7 @@ void AudioDevice::Close() {
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
+  g_silent = false;
 }
 
 bool AudioDevice::Attach(AudioSource* source) {

@@ -25,6 +25,8 @@ class AudioDevice {
   // still run; false only when not even that works.
   static bool Open();
   static bool IsOpen();
+  // True while the output is the silent fallback.
+  static bool IsSilent();
   // Closes the output; the next Open reads SDL_AUDIODRIVER and friends again.
   static void Close();
 
