@@ -9,6 +9,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -35,6 +36,13 @@ constexpr int kStepsPerPiece = 64;
 constexpr int kOpenSteps = 4096;
 constexpr int kMaxChannels = 32;
 constexpr int kMaxRate = 768000;
+// Timestamps and lengths beyond these are damage, not music: a day at most.
+constexpr int64_t kMaxLengthMs = 24LL * 60 * 60 * 1000;
+constexpr int64_t kSaneTimestamp = 1LL << 50;
+
+bool Sane(int64_t timestamp) {
+  return timestamp != AV_NOPTS_VALUE && timestamp > -kSaneTimestamp && timestamp < kSaneTimestamp;
+}
 
 std::atomic<int> g_live{0};
 
@@ -172,7 +180,7 @@ struct MediaDecoder::State {
 
   int64_t StreamStart() const {
     int64_t start = fmt->streams[stream]->start_time;
-    return start == AV_NOPTS_VALUE ? 0 : start;
+    return Sane(start) ? start : 0;
   }
 
   // Reads every packet of a second copy of the file and adds up their span.
@@ -183,9 +191,10 @@ struct MediaDecoder::State {
     AVPacket* p = av_packet_alloc();
     int64_t first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE, total = 0;
     while (p && av_read_frame(scan, p) >= 0) {
-      if (p->stream_index == stream && p->duration > 0) {
+      if (p->stream_index == stream && p->duration > 0 && p->duration < kSaneTimestamp &&
+          total < kSaneTimestamp) {
         total += p->duration;
-        if (p->pts != AV_NOPTS_VALUE) {
+        if (Sane(p->pts)) {
           if (first == AV_NOPTS_VALUE || p->pts < first) first = p->pts;
           if (end == AV_NOPTS_VALUE || p->pts + p->duration > end) end = p->pts + p->duration;
         }
@@ -210,7 +219,7 @@ struct MediaDecoder::State {
                      st->codecpar->codec_id < AV_CODEC_ID_ADPCM_IMA_QT;
     seekByDecoding = std::strcmp(fmt->iformat->name, "wav") == 0 && !pcm;
     if (fmt->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
-      if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
+      if (Sane(st->duration) && st->duration > 0) {
         lengthMs = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
       } else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) {
         lengthMs = fmt->duration / 1000;
@@ -224,6 +233,7 @@ struct MediaDecoder::State {
         lengthMs = fmt->duration / 1000;
       }
     }
+    lengthMs = std::clamp<int64_t>(lengthMs, 0, kMaxLengthMs);
   }
 
   bool ConfigureResampler(const AVFrame* f) {
@@ -275,7 +285,7 @@ struct MediaDecoder::State {
     if (n <= 0) return 0;
     if (seekTarget >= 0) {
       int64_t start = seekAssumedStart;
-      if (in && in->best_effort_timestamp != AV_NOPTS_VALUE) {
+      if (in && Sane(in->best_effort_timestamp)) {
         start = av_rescale_q(in->best_effort_timestamp - StreamStart(),
                              fmt->streams[stream]->time_base, AVRational{1, AudioDevice::kRate});
       }
