@@ -6,21 +6,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 #include "platform/media_decoder.h"
 
 namespace {
 
-const std::string& ScratchFile() {
-  static const std::string path = [] {
+// One scratch file per run, removed at exit (a plain array outlives every destructor).
+char g_scratch[4096];
+
+const char* ScratchFile() {
+  if (!g_scratch[0]) {
     const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/media_fuzz_XXXXXX";
-    int fd = mkstemp(&pattern[0]);
+    std::snprintf(g_scratch, sizeof g_scratch, "%s/media_fuzz_XXXXXX", tmp && *tmp ? tmp : "/tmp");
+    int fd = mkstemp(g_scratch);
     if (fd >= 0) close(fd);
-    return pattern;
-  }();
-  return path;
+    std::atexit([] { unlink(g_scratch); });
+  }
+  return g_scratch;
 }
 
 void DecodeSome(plat::MediaDecoder& decoder, int pieces) {
@@ -37,8 +39,8 @@ void DecodeSome(plat::MediaDecoder& decoder, int pieces) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& path = ScratchFile();
-  FILE* file = std::fopen(path.c_str(), "wb");
+  const char* path = ScratchFile();
+  FILE* file = std::fopen(path, "wb");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
