@@ -1,8 +1,29 @@
 // StartAmbientSound and the music/ambient flags.
 #include "audio/ambient_sound.h"
 
+#include <string>
+
+#include "assets/packed_resource.h"
+#include "platform/sound.h"
+#include "settings/settings.h"
+
 unsigned char g_bMusicActive = 1;
 int g_bAmbientPending = 1;
 
-void StartAmbientSound() {}
-void StopAmbientSound() {}
+namespace {
+constexpr int kAmbientSoundResource = 227;
+constexpr unsigned kLoudest = 65535;
+}  // namespace
+
+void StartAmbientSound() {
+  const std::string folder = GetWindowsFolder();
+  ExtractPackedResource(kAmbientSoundResource, folder, "Music");
+  // Only the low word counts; the setting is an attenuation.
+  plat::Sound::SetVolume((kLoudest - static_cast<unsigned>(YINLIANG)) & 0xFFFF);
+  // The player holds the whole sound in memory, so both files can go at once.
+  plat::Sound::PlayLoop(folder + "Music.wav");
+  DeleteFileAt(folder + "Music.ad");
+  DeleteFileAt(folder + "Music.wav");
+}
+
+void StopAmbientSound() { plat::Sound::Stop(); }
