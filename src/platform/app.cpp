@@ -419,8 +419,8 @@ void App::TranslateWindowEvent(const SDL_Event& e) {
       top->Invalidate();
       break;
     case SDL_WINDOWEVENT_MOVED: {
-      const Rect r = top->rect_;
-      top->rect_ = r.Offset(e.window.data1 - r.left, e.window.data2 - r.top);
+      Rect& r = top->rect_;
+      r.Offset(e.window.data1 - r.left, e.window.data2 - r.top);
       break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {

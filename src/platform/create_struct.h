@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/colour.h"
 #include "platform/cursor.h"
-#include "platform/geometry.h"
+#include "platform/rect.h"
 
 namespace plat {
 
@@ -43,14 +44,11 @@ enum ClassStyle : uint32_t {
   kClassVRedraw = 1u << 2,  // a change of height repaints the whole window
 };
 
-// The "window colour" of the system palette, the usual background of a plain window.
-constexpr uint32_t kSysColourWindow = 0xFFFFFF;
-
 struct WindowClass {
   uint32_t style = 0;                      // ClassStyle bits
   CursorKind cursor = CursorKind::kArrow;  // shown while the mouse is over the window
   bool hasBackground = false;              // OnEraseBkgnd fills with `background`
-  uint32_t background = kSysColourWindow;  // 0xRRGGBB
+  Colour background = sys::kWindow;
 };
 
 struct CreateStruct {

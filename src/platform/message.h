@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/geometry.h"
+#include "platform/rect.h"
 
 namespace plat {
 

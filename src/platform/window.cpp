@@ -153,7 +153,9 @@ void Window::CenterWindow() {
   }
   const int x = area.left + (area.Width() - rect_.Width()) / 2;
   const int y = area.top + (area.Height() - rect_.Height()) / 2;
-  MoveWindow(rect_.Offset(x - rect_.left, y - rect_.top));
+  Rect moved = rect_;
+  moved.Offset(x - rect_.left, y - rect_.top);
+  MoveWindow(moved);
 }
 
 Point Window::OffsetInTopLevel() const {
@@ -179,12 +181,16 @@ Point Window::ScreenToClient(Point p) const {
 
 Rect Window::ClientToScreen(const Rect& r) const {
   const Point o = ClientToScreen(Point{});
-  return r.Offset(o.x, o.y);
+  Rect out = r;
+  out.Offset(o.x, o.y);
+  return out;
 }
 
 Rect Window::ScreenToClient(const Rect& r) const {
   const Point o = ClientToScreen(Point{});
-  return r.Offset(-o.x, -o.y);
+  Rect out = r;
+  out.Offset(-o.x, -o.y);
+  return out;
 }
 
 bool Window::Realize(bool openGl) {
@@ -476,7 +482,7 @@ void Window::OnCaptureChanged(Window*) {}
 bool Window::OnSetCursor(Window* hit, uint32_t mouseMessage) {
   if (parent_ && parent_->SendMessage(kMsgSetCursor, reinterpret_cast<uint64_t>(hit), mouseMessage))
     return true;
-  if (hit != this) return false;
+  if (hit != this || class_.cursor == CursorKind::kNone) return false;
   Cursor::Set(class_.cursor);
   return true;
 }

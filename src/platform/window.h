@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/create_struct.h"
-#include "platform/geometry.h"
 #include "platform/message.h"
+#include "platform/rect.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -95,6 +95,11 @@ class Window {
   // Called for every message of this window and of its descendants before dispatch; true
   // when the message was handled and must not be dispatched.
   virtual bool PreTranslateMessage(Message& msg);
+  // A command (menu item, control notification): true when handled. The default offers it to
+  // OnCmdMsg.
+  virtual bool OnCommand(uint64_t wParam, int64_t lParam);
+  // Command routing (id, notification code): true when some target handled it.
+  virtual bool OnCmdMsg(uint32_t id, uint32_t code);
 
   // SDL side of a top-level window (null for a child, or before it is made).
   SDL_Window* NativeWindow() const { return native_; }
@@ -136,11 +141,6 @@ class Window {
   virtual void OnRButtonDown(uint32_t flags, Point pt);
   virtual void OnRButtonUp(uint32_t flags, Point pt);
   virtual void OnRButtonDblClk(uint32_t flags, Point pt);
-  // A command (menu item, control notification): true when handled. The default offers it to
-  // OnCmdMsg.
-  virtual bool OnCommand(uint64_t wParam, int64_t lParam);
-  // Command routing (id, notification code): true when some target handled it.
-  virtual bool OnCmdMsg(uint32_t id, uint32_t code);
 
  private:
   friend class App;
