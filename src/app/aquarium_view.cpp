@@ -1,0 +1,118 @@
+// CAquariumView: its window class, pixel format and GL context, and the handlers of size,
+// erase, paint, timer and destroy that run the frame loop.
+#include "app/aquarium_view.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <new>
+
+#include "app/aquarium_app.h"
+#include "audio/ambient_sound.h"
+#include "platform/app.h"
+#include "platform/message_box.h"
+
+int g_nCursorIdle = 0;
+
+namespace {
+
+constexpr uintptr_t kFrameTimer = 1;
+constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
+
+// Double-buffered RGB with a deep depth buffer; the driver may grant a smaller one.
+constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
+
+}  // namespace
+
+ClientProjection ProjectionForClientSize(int cx, int cy) {
+  if (cy == 0) cy = 1;
+  return {cx, cy, static_cast<double>(cx) / cy};
+}
+
+CAquariumView::CAquariumView() { g_nCursorIdle = 0; }
+
+CAquariumView::~CAquariumView() { DestroyWindow(); }
+
+bool CAquariumView::PreCreateWindow(plat::CreateStruct& cs) {
+  if (!Window::PreCreateWindow(cs)) return false;
+  cs.exStyle |= plat::kExStyleClientEdge;
+  cs.style &= ~plat::kStyleBorder;
+  cs.wndClass.style = plat::kClassDblClks | plat::kClassHRedraw | plat::kClassVRedraw;
+  cs.wndClass.cursor = plat::CursorKind::kArrow;
+  cs.wndClass.hasBackground = true;
+  cs.wndClass.background = plat::sys::kWindow;
+  return true;
+}
+
+int CAquariumView::OnCreate(const plat::CreateStruct& cs) {
+  if (Window::OnCreate(cs) == -1) return -1;
+  ModifyStyleEx(plat::kExStyleClientEdge, 0);
+  InitScene();
+  SetTimer(kFrameTimer, kFramePeriodMs);
+  return 0;
+}
+
+void CAquariumView::InitScene() {
+  m_pDC.reset(new (std::nothrow) plat::GlDrawable(*this));
+  if (!SetupPixelFormat()) return;
+  // Without a context every GL call below simply does nothing.
+  if (m_pDC) {
+    m_glContext.Create(*m_pDC);
+    m_glContext.MakeCurrent(*m_pDC);
+  }
+  BuildScene();
+}
+
+bool CAquariumView::SetupPixelFormat() {
+  const int format = m_pDC ? m_pDC->ChoosePixelFormat(kViewPixelFormat) : 0;
+  if (format == 0) {
+    plat::MessageBox::Show(this, "ChoosePixelFormat failed", kAppName);
+    return false;
+  }
+  if (!m_pDC->SetPixelFormat(format)) {
+    plat::MessageBox::Show(this, "SetPixelFormat failed", kAppName);
+    return false;
+  }
+  return true;
+}
+
+void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
+  Window::OnSize(type, cx, cy);
+  const ClientProjection p = ProjectionForClientSize(cx, cy);
+  glViewport(0, 0, p.width, p.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, p.aspect, 0.1, 400.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
+
+void CAquariumView::OnPaint() { RenderFrame(); }
+
+void CAquariumView::OnTimer(uintptr_t id) {
+  RenderFrame();
+  if (g_bMusicActive) {
+    g_bAmbientPending = 1;
+    StopAmbientSound();
+  } else if (g_bAmbientPending) {
+    StartAmbientSound();
+    g_bAmbientPending = 0;
+  }
+  Window::OnTimer(id);
+  // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up.
+  if (plat::App* app = plat::App::Current()) {
+    plat::Message stale;
+    while (app->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {
+    }
+  }
+}
+
+void CAquariumView::OnDestroy() {
+  plat::GlContext::ReleaseCurrent();
+  m_glContext.Delete();
+  m_pDC.reset();
+  KillTimer(kFrameTimer);
+  Window::OnDestroy();
+}

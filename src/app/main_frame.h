@@ -1,0 +1,21 @@
+// CMainFrame: the borderless frame over the whole screen that holds the view.
+#pragma once
+
+#include "app/aquarium_view.h"
+#include "platform/frame_window.h"
+
+class CMainFrame : public plat::FrameWindow {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  bool PreTranslateMessage(plat::Message& msg) override;
+  bool OnCmdMsg(uint32_t id, uint32_t code) override;
+
+  CAquariumView m_wndView;
+
+ protected:
+  bool PreCreateWindow(plat::CreateStruct& cs) override;
+  int OnCreate(const plat::CreateStruct& cs) override;
+  void OnSetFocus(plat::Window* oldFocus) override;
+};

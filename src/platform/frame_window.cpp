@@ -1,0 +1,39 @@
+// FrameWindow: its SDL window and the layout of its pane.
+#include "platform/frame_window.h"
+
+#include <SDL.h>
+
+#include "platform/screen.h"
+
+namespace plat {
+
+bool FrameWindow::LoadFrame(const std::string& title, uint32_t style, Window* parent) {
+  return Create(title, style & ~kStyleVisible, Rect{}, parent, 0);
+}
+
+bool FrameWindow::PreCreateWindow(CreateStruct& cs) {
+  // A zero-size desktop-fullscreen window is 1 x 1 without a window manager, so the frame
+  // asks for the screen's explicit size.
+  if (cs.rect.IsEmpty()) cs.rect = {0, 0, Screen::Width(), Screen::Height()};
+  return Window::PreCreateWindow(cs);
+}
+
+SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
+  // Borderless whatever its styles say: the frame's edges would lie outside the screen.
+  uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  if (openGl) flags |= SDL_WINDOW_OPENGL;
+  const Rect r = WindowRect();
+  return SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,
+                          r.Height() > 0 ? r.Height() : 1, flags);
+}
+
+void FrameWindow::RecalcLayout() {
+  if (Window* pane = ChildById(kIdPaneFirst)) pane->MoveWindow(ClientRect());
+}
+
+void FrameWindow::OnSize(uint32_t type, int cx, int cy) {
+  Window::OnSize(type, cx, cy);
+  RecalcLayout();
+}
+
+}  // namespace plat

@@ -1,0 +1,166 @@
+// MessageBox: layout, painting, the ways to dismiss it and its nested loop.
+#include "platform/message_box.h"
+
+#include <algorithm>
+
+#include "platform/app.h"
+#include "platform/colour.h"
+#include "platform/font.h"
+#include "platform/paint_dc.h"
+#include "platform/screen.h"
+
+namespace plat {
+namespace {
+
+constexpr int kMargin = 12;     // around the text and below the button
+constexpr int kButtonGap = 14;  // between the text and the button
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kMinimumWidth = 160;  // wide enough for a caption to be read
+constexpr unsigned kTextFormat = kTextLeft | kTextNoPrefix;
+
+}  // namespace
+
+MessageBox::Layout MessageBox::LayoutFor(const std::string& text, const Font& font, int maxWidth) {
+  Size t;
+  if (font.IsOpen()) {
+    // One line per '\n'; an empty line still takes a line's height.
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = text.find('\n', start);
+      const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+      t.cx = std::max(t.cx, font.Measure(line).cx);
+      t.cy += font.Height();
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  Layout l;
+  const int width =
+      std::min(std::max({t.cx + 2 * kMargin, kButtonWidth + 2 * kMargin, kMinimumWidth}),
+               std::max(maxWidth, kButtonWidth + 2 * kMargin));
+  l.text = {kMargin, kMargin, width - kMargin, kMargin + t.cy};
+  const int buttonLeft = (width - kButtonWidth) / 2;
+  const int buttonTop = l.text.bottom + kButtonGap;
+  l.button = {buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + kButtonHeight};
+  l.client = {width, l.button.bottom + kMargin};
+  return l;
+}
+
+int MessageBox::Show(Window* owner, const std::string& text, const std::string& caption) {
+  App* app = App::Current();
+  if (!app) return 0;
+  (void)owner;  // input to the owner is ignored like input to every window outside the box
+  MessageBox box(text);
+  const int screenWidth = Screen::Width();
+  box.layout_ = LayoutFor(text, Font::DialogFont(), screenWidth > 0 ? screenWidth - 40 : 1024);
+  const Rect rect{0, 0, box.layout_.client.cx, box.layout_.client.cy};
+  if (!box.Create(caption, kStyleCaption | kStyleSysMenu, rect, nullptr, 0)) return 0;
+  box.CenterWindow();
+  box.ShowWindow(ShowCommand::kShow);
+  if (!box.NativeWindow()) {
+    box.DestroyWindow();
+    return 0;
+  }
+  const int result = app->RunModalLoop(box);
+  // Hiding first hands the activation back to the window that had it.
+  box.ShowWindow(ShowCommand::kHide);
+  box.DestroyWindow();
+  return result;
+}
+
+bool MessageBox::PreCreateWindow(CreateStruct& cs) {
+  cs.wndClass.cursor = CursorKind::kArrow;
+  cs.wndClass.hasBackground = true;
+  cs.wndClass.background = sys::kButtonFace;
+  return Window::PreCreateWindow(cs);
+}
+
+void MessageBox::OnPaint() {
+  PaintDc dc(*this);
+  if (!dc.IsValid()) return;
+  dc.FillRect(ClientRect(), sys::kButtonFace);
+  dc.SelectFont(&Font::DialogFont());
+  dc.SetBackgroundMode(BackgroundMode::kTransparent);
+  dc.SetTextColour(sys::kWindowText);
+  Rect text = layout_.text;
+  dc.DrawText(text_, &text, kTextFormat);
+  DrawButton(dc);
+}
+
+// A classic raised push button with the black frame of the default button; sunken while held.
+void MessageBox::DrawButton(Dc& dc) const {
+  Rect r = layout_.button;
+  dc.SelectBrush(Brush::Hollow());
+  dc.SelectPen(Pen::Solid(sys::kWindowFrame));
+  dc.Rectangle(r);
+  r.Inflate(-1, -1);
+  dc.FillRect(r, sys::kButtonFace);
+  auto edge = [&dc](const Rect& b, Colour topLeft, Colour bottomRight) {
+    dc.SelectPen(Pen::Solid(topLeft));
+    dc.MoveTo(b.left, b.bottom - 2);
+    dc.LineTo(b.left, b.top);
+    dc.LineTo(b.right - 1, b.top);
+    dc.SelectPen(Pen::Solid(bottomRight));
+    dc.MoveTo(b.left, b.bottom - 1);
+    dc.LineTo(b.right - 1, b.bottom - 1);
+    dc.LineTo(b.right - 1, b.top - 1);
+  };
+  if (pressed_) {
+    dc.SelectPen(Pen::Solid(sys::kButtonShadow));
+    dc.Rectangle(r);
+  } else {
+    edge(r, sys::kButtonHighlight, sys::kButtonDarkShadow);
+    Rect inner = r;
+    inner.Inflate(-1, -1);
+    edge(inner, sys::kButtonLight, sys::kButtonShadow);
+  }
+  Rect label = r;
+  if (pressed_) label.Offset(1, 1);
+  dc.SetTextColour(sys::kButtonText);
+  dc.DrawText("OK", &label, kTextCenter | kTextVCenter | kTextSingleLine | kTextNoPrefix);
+}
+
+void MessageBox::Dismiss() {
+  if (App* app = App::Current()) app->EndModalLoop(*this, kIdOk);
+}
+
+void MessageBox::OnKeyDown(uint32_t key, uint32_t repeat, uint32_t flags) {
+  if (key == kKeyReturn || key == kKeyEscape || key == kKeySpace) {
+    Dismiss();
+    return;
+  }
+  Window::OnKeyDown(key, repeat, flags);
+}
+
+void MessageBox::OnLButtonDown(uint32_t, Point pt) {
+  if (!layout_.button.Contains(pt)) return;
+  tracking_ = pressed_ = true;
+  SetCapture();
+  Invalidate(false);
+}
+
+void MessageBox::OnMouseMove(uint32_t, Point pt) {
+  if (!tracking_) return;
+  const bool over = layout_.button.Contains(pt);
+  if (over != pressed_) {
+    pressed_ = over;
+    Invalidate(false);
+  }
+}
+
+void MessageBox::OnLButtonUp(uint32_t, Point pt) {
+  if (!tracking_) return;
+  const bool clicked = layout_.button.Contains(pt);
+  ReleaseCapture();
+  if (clicked) Dismiss();
+}
+
+void MessageBox::OnCaptureChanged(Window*) {
+  if (tracking_ || pressed_) Invalidate(false);
+  tracking_ = pressed_ = false;
+}
+
+void MessageBox::OnClose() { Dismiss(); }
+
+}  // namespace plat
