@@ -63,7 +63,9 @@ void ReportUnwritable(const std::string& path) {
 std::string GetWindowsFolder() {
   std::string folder = plat::Folders::PlatformFolder();
   if (folder.empty()) {
-    std::fprintf(stderr, "quillfin: Error Find TempPath. (no platform folder: check HOME and XDG_CONFIG_HOME)\n");
+    std::fprintf(
+        stderr,
+        "quillfin: Error Find TempPath. (no platform folder: check HOME and XDG_CONFIG_HOME)\n");
     plat::MessageBox::Show(nullptr, "Error Find TempPath.", "ERROR");
   }
   return folder;
