@@ -262,6 +262,20 @@ void App::RemoveWindow(Window* window) {
   }
 }
 
+void App::DestroyOwnedBy(Window* owner) {
+  // Newest first; each destruction changes the list, so look again after every one.
+  for (bool found = true; found;) {
+    found = false;
+    for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
+      if ((*it)->Owner() == owner) {
+        (*it)->DestroyWindow();
+        found = true;
+        break;
+      }
+    }
+  }
+}
+
 void App::Activate(Window* top) {
   if (!top || !top->IsCreated()) return;
   if (top->NativeWindow()) SDL_RaiseWindow(top->NativeWindow());

@@ -76,6 +76,7 @@ class App : private PaintSource {
   // Window bookkeeping, called by Window.
   void AddTopLevel(Window* window);
   void RemoveWindow(Window* window);
+  void DestroyOwnedBy(Window* owner);
   void Activate(Window* topLevel);
   void Deactivate(Window* topLevel);
   void SetFocus(Window* window);
