@@ -3,11 +3,11 @@
 #pragma once
 #include <GL/osmesa.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 class OffscreenGl {
