@@ -1,7 +1,12 @@
 // LoadSettings and the settings values.
 #include "settings/settings.h"
 
+#include <cstdlib>
+
 #include "assets/packed_resource.h"
+#include "fish/population.h"
+#include "platform/profile.h"
+#include "settings/settings_file.h"
 
 int Show_Water = 0, Show_Light = 0, Show_Terra = 1;
 int FRONT_GUDING = 1, FRONTCOLOR = 16777215, FRONT_MANJIANBIAN = 0, FRONT_COLOR1 = 16777215,
@@ -14,5 +19,98 @@ float LOCKBACK_ROT = 0;
 int YINLIANG = 32767, QIPAONUM = 100, BACKGROUND = 0, FOGNONGDU = 25, LIGHTQIANGDU = 0;
 int CHECK_VIEWS = 1, VIEWSLEFTRIGHT = 0, VIEWSNEARFAR = 0;
 
+namespace {
+
+const char kAquariumSection[] = "Aquarium Settings";
+const char kFishSection[] = "Fish Number";
+constexpr int kMaxCountInScene = 50;
+
+// How one key of "Aquarium Settings" is read. Exactly one of intValue and floatValue is set.
+struct KeyRule {
+  const char* key;
+  int* intValue;
+  float* floatValue;
+  const char* missing;  // written and taken when the key is missing or empty
+  bool ranged;          // also written and taken when the number lies outside lo..hi
+  int lo, hi;
+  const char* forced;  // written and taken at every start, whatever the file held
+};
+
+// In this order the keys are read, and so they stand in a newly created file.
+const KeyRule kRules[] = {
+    {"Show Water", &Show_Water, nullptr, "1", false, 0, 0, "0"},
+    {"Show Light", &Show_Light, nullptr, "1", false, 0, 0, "0"},
+    {"Show Terra", &Show_Terra, nullptr, "1", false, 0, 0, "1"},
+    {"FRONT GUDING", &FRONT_GUDING, nullptr, "1", false, 0, 0, nullptr},
+    {"FRONTCOLOR", &FRONTCOLOR, nullptr, "16777215", false, 0, 0, nullptr},
+    {"FRONT MANJIANBIAN", &FRONT_MANJIANBIAN, nullptr, "0", false, 0, 0, nullptr},
+    {"FRONT COLOR1", &FRONT_COLOR1, nullptr, "16777215", false, 0, 0, nullptr},
+    {"FRONT COLOR2", &FRONT_COLOR2, nullptr, "16777215", false, 0, 0, nullptr},
+    {"FRONT AUTOJIANBIAN", &FRONT_AUTOJIANBIAN, nullptr, "0", false, 0, 0, nullptr},
+    {"CHECK LOCKFORE", &CHECK_LOCKFORE, nullptr, "0", false, 0, 0, nullptr},
+    {"LOCKFORE ROT", nullptr, &LOCKFORE_ROT, "0", false, 0, 0, nullptr},
+    {"BACK GUDING", &BACK_GUDING, nullptr, "0", false, 0, 0, "1"},
+    {"BACKCOLOR", &BACKCOLOR, nullptr, "0", false, 0, 0, "0"},
+    {"BACK MANJIANBIAN", &BACK_MANJIANBIAN, nullptr, "0", false, 0, 0, nullptr},
+    {"BACK COLOR1", &BACK_COLOR1, nullptr, "65280", false, 0, 0, nullptr},
+    {"BACK COLOR2", &BACK_COLOR2, nullptr, "0", false, 0, 0, nullptr},
+    {"BACK AUTOJIANBIAN", &BACK_AUTOJIANBIAN, nullptr, "1", false, 0, 0, "0"},
+    {"CHECK LOCKBACK", &CHECK_LOCKBACK, nullptr, "0", false, 0, 0, nullptr},
+    {"LOCKBACK ROT", nullptr, &LOCKBACK_ROT, "0", false, 0, 0, nullptr},
+    {"YINLIANG", &YINLIANG, nullptr, "32767.5", false, 0, 0, nullptr},
+    {"QIPAONUM", &QIPAONUM, nullptr, "100", false, 0, 0, nullptr},
+    {"BACKGROUND", &BACKGROUND, nullptr, "0", false, 0, 0, nullptr},
+    {"FOGNONGDU", &FOGNONGDU, nullptr, "25", true, 0, 25, nullptr},
+    {"LIGHTQIANGDU", &LIGHTQIANGDU, nullptr, "0", true, 0, 100, nullptr},
+    {"CHECK VIEWS", &CHECK_VIEWS, nullptr, "1", false, 0, 0, nullptr},
+    {"VIEWSLEFTRIGHT", &VIEWSLEFTRIGHT, nullptr, "0", false, 0, 0, nullptr},
+    {"VIEWSNEARFAR", &VIEWSNEARFAR, nullptr, "0", false, 0, 0, nullptr},
+};
+
+int LoadKey(plat::Profile& profile, const KeyRule& rule) {
+  std::string text = profile.Get(kAquariumSection, rule.key);
+  int number = plat::ParseInt(text);
+  bool usable = !text.empty() && (!rule.ranged || (number >= rule.lo && number <= rule.hi));
+  if (!usable) {
+    profile.Set(kAquariumSection, rule.key, rule.missing);
+    number = plat::ParseInt(rule.missing);
+  }
+  if (rule.forced) {
+    profile.Set(kAquariumSection, rule.key, rule.forced);
+    number = plat::ParseInt(rule.forced);
+  }
+  return number;
+}
+
+}  // namespace
+
 std::string SettingsFilePath() { return GetWindowsFolder() + "QuillfinScrSet.ini"; }
-void LoadSettings() {}
+
+// The whole load works on one parse of the file and saves once at the end, so a start
+// never leaves a half-defaulted file behind, whatever stops it.
+void LoadSettings() {
+  plat::Profile profile;
+  profile.Load(SettingsFilePath());
+  for (const KeyRule& rule : kRules) {
+    int number = LoadKey(profile, rule);
+    if (rule.floatValue) {
+      *rule.floatValue = static_cast<float>(number);
+    } else {
+      *rule.intValue = number;
+    }
+  }
+  for (int j = 0; j < kSpeciesCount; ++j) {
+    std::string key = IndexedKey("Fish", j);
+    std::string text = profile.Get(kFishSection, key);
+    int count;
+    if (!text.empty()) {
+      count = plat::ParseInt(text);
+    } else {
+      count = std::rand() % 3 + 1;
+      profile.Set(kFishSection, key, std::to_string(count));
+    }
+    g_nFishCount[j] = count > kMaxCountInScene ? kMaxCountInScene : count;
+  }
+  // A file that cannot be written leaves the values in memory as they are.
+  profile.Save();
+}

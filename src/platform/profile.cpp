@@ -1,0 +1,390 @@
+// plat::Profile: a line scanner over the file's text for reads and in-place edits, and
+// the temporary-file-and-rename dance that makes every save all-or-nothing.
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace plat {
+namespace {
+
+void (*g_replaceHook)() = nullptr;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+Span Trim(const std::string& text, std::size_t begin, std::size_t end) {
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return {begin, end};
+}
+
+std::string Trimmed(const std::string& s) {
+  Span span = Trim(s, 0, s.size());
+  return s.substr(span.begin, span.end - span.begin);
+}
+
+bool SameName(const std::string& text, Span name, const std::string& wanted) {
+  if (name.end - name.begin != wanted.size()) return false;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (Lower(text[name.begin + i]) != Lower(wanted[i])) return false;
+  }
+  return true;
+}
+
+// One line of the text: its content and where the next line starts.
+struct Line {
+  std::size_t begin;
+  std::size_t end;   // end of the content, before "\n" or "\r\n"
+  std::size_t next;  // equals end only for a last line without a line break
+};
+
+Line LineAt(const std::string& text, std::size_t pos) {
+  const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
+  if (!nl) return {pos, text.size(), text.size()};
+  std::size_t stop = static_cast<const char*>(nl) - text.data();
+  std::size_t end = (stop > pos && text[stop - 1] == '\r') ? stop - 1 : stop;
+  return {pos, end, stop + 1};
+}
+
+enum class Kind { kBlank, kOther, kSection, kKey };
+
+struct Parsed {
+  Kind kind;
+  Span name;
+  Span value;
+};
+
+Parsed Classify(const std::string& text, const Line& line) {
+  Parsed parsed{Kind::kOther, {0, 0}, {0, 0}};
+  Span content = Trim(text, line.begin, line.end);
+  if (content.begin == content.end) {
+    parsed.kind = Kind::kBlank;
+    return parsed;
+  }
+  const char* base = text.data();
+  char first = text[content.begin];
+  if (first == '[') {
+    const void* close = std::memchr(base + content.begin + 1, ']', content.end - content.begin - 1);
+    if (!close) return parsed;
+    parsed.kind = Kind::kSection;
+    parsed.name = Trim(text, content.begin + 1, static_cast<const char*>(close) - base);
+    return parsed;
+  }
+  if (first == ';') return parsed;
+  const void* eq = std::memchr(base + content.begin, '=', content.end - content.begin);
+  if (!eq) return parsed;
+  std::size_t eqPos = static_cast<const char*>(eq) - base;
+  parsed.name = Trim(text, content.begin, eqPos);
+  if (parsed.name.begin == parsed.name.end) return parsed;
+  parsed.kind = Kind::kKey;
+  parsed.value = Trim(text, eqPos + 1, content.end);
+  return parsed;
+}
+
+// Where a key is, or where it would go.
+struct Location {
+  bool sectionFound = false;
+  bool keyFound = false;
+  Span value{0, 0};
+  std::size_t insertAt = 0;     // just after the section's last line that is not blank
+  bool insertNeedsEol = false;  // that line ends the text without a line break
+};
+
+// One pass over the text; it stops at the end of the first section named `section`.
+Location Find(const std::string& text, const std::string& section, const std::string& key) {
+  Location loc;
+  bool inside = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    Line line = LineAt(text, pos);
+    Parsed parsed = Classify(text, line);
+    if (parsed.kind == Kind::kSection) {
+      if (inside) break;
+      if (SameName(text, parsed.name, section)) {
+        inside = true;
+        loc.sectionFound = true;
+        loc.insertAt = line.next;
+        loc.insertNeedsEol = line.next == line.end;
+      }
+    } else if (inside) {
+      if (parsed.kind == Kind::kKey && SameName(text, parsed.name, key)) {
+        loc.keyFound = true;
+        loc.value = parsed.value;
+        return loc;
+      }
+      if (parsed.kind != Kind::kBlank) {
+        loc.insertAt = line.next;
+        loc.insertNeedsEol = line.next == line.end;
+      }
+    }
+    pos = line.next;
+  }
+  return loc;
+}
+
+bool HasLineBreakOrNul(const std::string& s) {
+  static const std::string kBreaks("\r\n\0", 3);
+  return s.find_first_of(kBreaks) != s.npos;
+}
+
+bool ValidSection(const std::string& s) {
+  return !s.empty() && !HasLineBreakOrNul(s) && s.find(']') == s.npos;
+}
+
+bool ValidKey(const std::string& k) {
+  return !k.empty() && !HasLineBreakOrNul(k) && k.find('=') == k.npos && k[0] != ';' && k[0] != '[';
+}
+
+// True when the text's last line (ignoring a missing final line break) holds only blanks.
+bool LastLineBlank(const std::string& text) {
+  std::size_t end = text.size();
+  if (end > 0 && text[end - 1] == '\n') --end;
+  std::size_t begin = end;
+  while (begin > 0 && text[begin - 1] != '\n') --begin;
+  Span span = Trim(text, begin, end);
+  return span.begin == span.end;
+}
+
+std::string DetectEol(const std::string& text) {
+  std::size_t nl = text.find('\n');
+  return (nl != text.npos && nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
+}
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : m_fd(fd) {}
+  ~UniqueFd() { Close(); }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int Get() const { return m_fd; }
+  bool Close() {
+    if (m_fd < 0) return true;
+    int rc = close(m_fd);
+    m_fd = -1;
+    return rc == 0;
+  }
+
+ private:
+  int m_fd;
+};
+
+bool ReadAll(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A symbolic link (a dotfile manager's, say) stays a link: the file it names is replaced.
+std::string ResolveLink(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+std::string TempSuffix() {
+  static unsigned counter = 0;
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::uint64_t mix = (static_cast<std::uint64_t>(getpid()) << 32) ^
+                      static_cast<std::uint64_t>(now.tv_nsec) ^
+                      (static_cast<std::uint64_t>(++counter) * 0x9E3779B97F4A7C15ull);
+  static const char kHex[] = "0123456789abcdef";
+  std::string suffix;
+  for (int i = 0; i < 12; ++i, mix >>= 4) suffix += kHex[mix & 15];
+  return suffix;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced changes nothing.
+void SyncFolder(const std::string& folder) {
+  UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() >= 0) fsync(fd.Get());
+}
+
+}  // namespace
+
+bool Profile::Load(const std::string& path) {
+  m_text.clear();
+  m_path = path;
+  m_eol = "\n";
+  m_readable = true;
+  m_dirty = false;
+  // O_NONBLOCK: a FIFO put in the file's place must not hang the start.
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.Get() < 0) {
+    m_readable = errno == ENOENT;
+    return m_readable;
+  }
+  struct stat st;
+  bool ok = fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+  try {
+    ok = ok && ReadAll(fd.Get(), m_text);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  if (!ok) {
+    m_text.clear();
+    m_readable = false;
+    return false;
+  }
+  m_eol = DetectEol(m_text);
+  return true;
+}
+
+void Profile::SetText(std::string text) {
+  m_text = std::move(text);
+  m_path.clear();
+  m_eol = DetectEol(m_text);
+  m_readable = true;
+  m_dirty = false;
+}
+
+std::string Profile::Get(const std::string& section, const std::string& key) const {
+  std::string s = Trimmed(section), k = Trimmed(key);
+  if (s.empty() || k.empty()) return std::string();
+  Location loc = Find(m_text, s, k);
+  if (!loc.keyFound) return std::string();
+  std::size_t begin = loc.value.begin, end = loc.value.end;
+  const void* nul = std::memchr(m_text.data() + begin, '\0', end - begin);
+  if (nul) end = Trim(m_text, begin, static_cast<const char*>(nul) - m_text.data()).end;
+  // A value in matching quotes ("a b" or 'a b') is read without them.
+  if (end - begin >= 2 && (m_text[begin] == '"' || m_text[begin] == '\'') &&
+      m_text[end - 1] == m_text[begin]) {
+    ++begin;
+    --end;
+  }
+  return m_text.substr(begin, std::min(end - begin, kMaxValueLength));
+}
+
+bool Profile::Set(const std::string& section, const std::string& key, const std::string& value) {
+  std::string s = Trimmed(section), k = Trimmed(key);
+  if (!ValidSection(s) || !ValidKey(k) || HasLineBreakOrNul(value)) return false;
+  Location loc = Find(m_text, s, k);
+  if (loc.keyFound) {
+    std::size_t length = loc.value.end - loc.value.begin;
+    if (m_text.compare(loc.value.begin, length, value) == 0) return true;
+    m_text.replace(loc.value.begin, length, value);
+  } else if (loc.sectionFound) {
+    std::string line = (loc.insertNeedsEol ? m_eol : std::string()) + k + "=" + value + m_eol;
+    m_text.insert(loc.insertAt, line);
+  } else {
+    if (!m_text.empty()) {
+      bool blank = LastLineBlank(m_text);
+      if (m_text.back() != '\n') m_text += m_eol;
+      if (!blank) m_text += m_eol;
+    }
+    m_text += "[" + s + "]" + m_eol + k + "=" + value + m_eol;
+  }
+  m_dirty = true;
+  return true;
+}
+
+bool Profile::Save() {
+  if (!m_dirty) return true;
+  if (!m_readable || m_path.empty()) return false;
+  std::string target = ResolveLink(m_path);
+  struct stat st;
+  bool exists = stat(target.c_str(), &st) == 0;
+  // A file the user made read-only stays as it is, as it would with an in-place write.
+  if (exists && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return false;
+
+  std::size_t slash = target.rfind('/');
+  std::string folder = slash == target.npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == target.npos ? target : target.substr(slash + 1);
+  std::string temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+    temp = folder + "." + base + "." + TempSuffix() + ".tmp";
+    raw = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (raw < 0 && errno != EEXIST) return false;
+  }
+  if (raw < 0) return false;
+  UniqueFd fd(raw);
+  bool ok = WriteAll(fd.Get(), m_text) && (!exists || fchmod(fd.Get(), st.st_mode & 0777) == 0) &&
+            fsync(fd.Get()) == 0;
+  ok = fd.Close() && ok;
+  if (ok && g_replaceHook) g_replaceHook();
+  if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  m_dirty = false;
+  return true;
+}
+
+std::string Profile::ReadString(const std::string& path, const std::string& section,
+                                const std::string& key) {
+  Profile profile;
+  profile.Load(path);
+  return profile.Get(section, key);
+}
+
+int Profile::ReadInt(const std::string& path, const std::string& section, const std::string& key,
+                     int missing) {
+  std::string text = ReadString(path, section, key);
+  return text.empty() ? missing : ParseInt(text);
+}
+
+bool Profile::WriteString(const std::string& path, const std::string& section,
+                          const std::string& key, const std::string& value) {
+  Profile profile;
+  return profile.Load(path) && profile.Set(section, key, value) && profile.Save();
+}
+
+void Profile::SetReplaceHookForTesting(void (*hook)()) { g_replaceHook = hook; }
+
+int ParseInt(const std::string& text) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // One past INT_MAX is enough to know the result saturates either way.
+  const long long kLimit = static_cast<long long>(INT_MAX) + 1;
+  long long value = 0;
+  for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kLimit) value = kLimit;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+}  // namespace plat

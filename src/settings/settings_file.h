@@ -1,0 +1,31 @@
+// SettingsFile: one key of the settings file per call, for the code that keeps its own
+// section there (the fish counts, the play list, the picture list).
+#pragma once
+#include <string>
+
+#include "platform/profile.h"
+
+class SettingsFile {
+ public:
+  // Asks SettingsFilePath (and so GetWindowsFolder) once, then reads the file once.
+  SettingsFile();
+  explicit SettingsFile(std::string path);
+
+  // The key's text: "" when missing or empty, at most 127 characters.
+  std::string ReadText(const char* section, const char* key) const;
+  // The key's number by the atoi rule (0 when missing or not a number).
+  int ReadInt(const char* section, const char* key) const;
+  // Writes one key to the file at once (the file is read afresh, so edits made since
+  // construction are kept). False when the file could not be written; callers may ignore it.
+  bool WriteText(const char* section, const char* key, const std::string& value);
+  bool WriteInt(const char* section, const char* key, int value);
+
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+  plat::Profile m_snapshot;  // what reads see: the file at construction plus our writes
+};
+
+// A key name followed by a decimal index: IndexedKey("Fish", 3) is "Fish3".
+std::string IndexedKey(const char* prefix, int index);
