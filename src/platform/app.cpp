@@ -526,7 +526,8 @@ Window* App::HitTest(Window* top, Point screen) const {
     Window* hit = nullptr;
     const auto& children = w->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      if (((*it)->Style() & kStyleVisible) && (*it)->WindowRect().Contains(local)) {
+      if (((*it)->Style() & kStyleVisible) && (*it)->WindowRect().Contains(local) &&
+          !(*it)->IsMouseTransparent()) {
         hit = *it;
         break;
       }

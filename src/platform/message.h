@@ -45,6 +45,9 @@ enum MessageId : uint32_t {
   kMsgMButtonUp,
   kMsgMouseLast = kMsgMButtonUp,
 
+  // Messages of the platform's own controls (buttons, statics, lists) start here.
+  kMsgControlFirst = 0x800,
+
   // Private messages of a window class start here.
   kMsgUser = 0x1000,
 };
