@@ -64,8 +64,6 @@ bool Dialog::Build(Window* owner) {
   if (!Window::Create(t.caption ? t.caption : "", style, client, nullptr, t.id)) return false;
   SetFont(dialogFont_, false);
 
-  defaultId_ = kIdOk;
-  bool haveDefault = false;
   for (std::size_t i = 0; i < t.controlCount; ++i) {
     const ControlTemplate& c = t.controls[i];
     std::unique_ptr<Window> control = MakeControl(c.controlClass);
@@ -73,11 +71,6 @@ bool Dialog::Build(Window* owner) {
     if (!control || !control->Create(c.text ? c.text : "", c.style | kStyleChild, box, this, c.id))
       continue;
     control->SetFont(dialogFont_, false);
-    if (!haveDefault && c.controlClass == ControlClass::kButton &&
-        (ControlStyleOf(c.style) & kButtonTypeMask) == kButtonDefPush) {
-      defaultId_ = c.id;
-      haveDefault = true;
-    }
     plainControls_.push_back(std::move(control));
   }
   initialFocus_ = nullptr;
@@ -164,6 +157,15 @@ bool Dialog::AttachControl(Window& object, int id) {
   return true;
 }
 
+int Dialog::DefaultId() const {
+  for (const Window* child : Children()) {
+    const auto* button = dynamic_cast<const Button*>(child);
+    if (button && (button->GetButtonStyle() & kButtonTypeMask) == kButtonDefPush)
+      return child->Id();
+  }
+  return kIdOk;
+}
+
 void Dialog::SetDlgItemText(int id, const std::string& text) {
   if (Window* item = GetDlgItem(id)) item->SetText(text);
 }
@@ -199,7 +201,7 @@ bool Dialog::PreTranslateMessage(Message& msg) {
       return true;
     case kKeyReturn: {
       Window* focus = GetFocus();
-      int id = defaultId_;
+      int id = DefaultId();
       if (focus && focus->Parent() == this && IsPushButton(focus)) id = focus->Id();
       Window* control = GetDlgItem(id);
       if (control && !control->IsWindowEnabled()) return true;

@@ -33,9 +33,9 @@ class Dialog : public Window {
   Window* GetDlgItem(int id) const { return ChildById(id); }
   void SetDlgItemText(int id, const std::string& text);
   std::string GetDlgItemText(int id) const;
-  // The command Return sends when the focus is not on a push button: the first default push
-  // button of the template, else kIdOk.
-  int DefaultId() const { return defaultId_; }
+  // The command Return sends when the focus is not on a push button: the first control that
+  // is a default push button now, else kIdOk.
+  int DefaultId() const;
   bool IsModal() const { return modal_; }
 
   bool PreTranslateMessage(Message& msg) override;
@@ -67,7 +67,6 @@ class Dialog : public Window {
   const Font* dialogFont_ = nullptr;
   std::vector<std::unique_ptr<Window>> plainControls_;
   Window* initialFocus_ = nullptr;
-  int defaultId_ = kIdOk;
   bool modal_ = false;
   bool endedEarly_ = false;
   int earlyResult_ = 0;
