@@ -89,24 +89,33 @@ App::~App() {
 }
 
 int App::Main() {
+  if (!StartVideo()) {
+    std::fprintf(stderr, "quillfin: cannot open the display: %s\n", SDL_GetError());
+    return 1;
+  }
+  int code = 0;
+  if (InitInstance()) code = Run();
+  code = ExitInstance(code);
+  StopVideo();
+  return code;
+}
+
+bool App::StartVideo() {
   // A window surface made while this is on takes over the GL context of the frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Signals keep their default meaning: SIGTERM ends the program like any other.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The first click on a window that is not active is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "quillfin: cannot open the display: %s\n", SDL_GetError());
-    return 1;
-  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   epoch_ = SDL_GetPerformanceCounter();
   frequency_ = std::max<uint64_t>(1, SDL_GetPerformanceFrequency());
-  int code = 0;
-  if (InitInstance()) code = Run();
-  code = ExitInstance(code);
+  return true;
+}
+
+void App::StopVideo() {
   Cursor::FreeAll();
   SDL_Quit();
-  return code;
 }
 
 bool App::InitInstance() { return true; }
@@ -250,6 +259,20 @@ void App::RemoveWindow(Window* window) {
   if (window == mainWindow_) {
     mainWindow_ = nullptr;
     PostQuitMessage(0);
+  }
+}
+
+void App::DestroyOwnedBy(Window* owner) {
+  // Newest first; each destruction changes the list, so look again after every one.
+  for (bool found = true; found;) {
+    found = false;
+    for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
+      if ((*it)->Owner() == owner) {
+        (*it)->DestroyWindow();
+        found = true;
+        break;
+      }
+    }
   }
 }
 

@@ -27,6 +27,9 @@ class App : private PaintSource {
   // Starts SDL video, runs InitInstance, then Run while it returned true; returns the exit
   // code. When SDL video cannot start, says why on stderr and returns 1.
   int Main();
+  // Main's first and last steps on their own: SDL video with the loop's hints and clock.
+  bool StartVideo();
+  void StopVideo();
   // First work of the program; false ends it at once with status 0.
   virtual bool InitInstance();
   // The main loop: until a quit message arrives; returns its code.
@@ -73,6 +76,7 @@ class App : private PaintSource {
   // Window bookkeeping, called by Window.
   void AddTopLevel(Window* window);
   void RemoveWindow(Window* window);
+  void DestroyOwnedBy(Window* owner);
   void Activate(Window* topLevel);
   void Deactivate(Window* topLevel);
   void SetFocus(Window* window);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kRgbBits = 0x00FFFFFFu;
+constexpr int kMaxShapeSide = 1 << 15;
 
 // dst blended towards colour by coverage a (0..255).
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t colour, unsigned a) {
@@ -56,8 +57,7 @@ PrefixLine ResolvePrefix(std::string_view text, bool prefix) {
   PrefixLine line;
   line.shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') c = ' ';  // single-line text shows line breaks as blanks
+    const char c = text[i];
     if (!prefix || c != '&') {
       line.shown.push_back(c);
       continue;
@@ -78,6 +78,9 @@ PrefixLine ResolvePrefix(std::string_view text, bool prefix) {
     line.shown.append(text.substr(i + 1, len));
     i += len;
   }
+  // Single-line text shows line breaks as blanks.
+  std::replace_if(
+      line.shown.begin(), line.shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return line;
 }
 
@@ -250,6 +253,10 @@ void Dc::LineTo(int x, int y) {
   const int ey = y - origin_.y;
   const int adx = std::abs(ex - px);
   const int ady = -std::abs(ey - py);
+  if (std::max(px, ex) < clip_.left || std::min(px, ex) >= clip_.right ||
+      std::max(py, ey) < clip_.top || std::min(py, ey) >= clip_.bottom) {
+    return;
+  }
   const int sx = px < ex ? 1 : -1;
   const int sy = py < ey ? 1 : -1;
   int err = adx + ady;
@@ -324,10 +331,13 @@ void Dc::Ellipse(const Rect& box) {
     --r.bottom;
     if (brush_.hollow) return;
   }
-  if (r.IsEmpty()) return;
+  // Beyond this the exact inside test would overflow; no surface is that big anyway.
+  if (r.IsEmpty() || r.Width() > kMaxShapeSide || r.Height() > kMaxShapeSide) return;
   const int w = r.Width();
   const int h = r.Height();
-  for (int row = 0; row < h; ++row) {
+  const int first = std::max(0, clip_.top - r.top);
+  const int last = std::min(h, clip_.bottom - r.top);
+  for (int row = first; row < last; ++row) {
     int x0, x1;
     if (!EllipseSpan(w, h, row, &x0, &x1)) continue;
     const int dy = r.top + row;
@@ -480,17 +490,19 @@ namespace {
 // inside both the clip box and the source. Adjusts all values; false when nothing is left.
 bool ClipBlit(const Rect& clip, int sw, int sh, int* dx, int* dy, int* w, int* h, int* sx,
               int* sy) {
-  int left = std::max({*dx, clip.left, *dx - *sx});
-  int top = std::max({*dy, clip.top, *dy - *sy});
-  int right = std::min({*dx + *w, clip.right, *dx - *sx + sw});
-  int bottom = std::min({*dy + *h, clip.bottom, *dy - *sy + sh});
+  // In 64 bits: callers may pass any size, and x + w must not wrap.
+  using Wide = std::int64_t;
+  const Wide left = std::max({Wide{*dx}, Wide{clip.left}, Wide{*dx} - *sx});
+  const Wide top = std::max({Wide{*dy}, Wide{clip.top}, Wide{*dy} - *sy});
+  const Wide right = std::min({Wide{*dx} + *w, Wide{clip.right}, Wide{*dx} - *sx + sw});
+  const Wide bottom = std::min({Wide{*dy} + *h, Wide{clip.bottom}, Wide{*dy} - *sy + sh});
   if (right <= left || bottom <= top) return false;
-  *sx += left - *dx;
-  *sy += top - *dy;
-  *dx = left;
-  *dy = top;
-  *w = right - left;
-  *h = bottom - top;
+  *sx = static_cast<int>(*sx + (left - *dx));
+  *sy = static_cast<int>(*sy + (top - *dy));
+  *dx = static_cast<int>(left);
+  *dy = static_cast<int>(top);
+  *w = static_cast<int>(right - left);
+  *h = static_cast<int>(bottom - top);
   return true;
 }
 

@@ -163,11 +163,12 @@ class Dc {
   void Bind(std::uint32_t* pixels, int width, int height, int pitch_words);
 
  private:
-  // Writes one device pixel through the raster mode (already clipped).
+  // Pen and brush pixels in device coordinates, through the raster mode and the clip box.
   void Plot(int dx, int dy, Colour colour);
-  void PlotSpan(int dy, int dx0, int dx1, Colour colour);  // [dx0, dx1)
+  void PlotSpan(int dy, int dx0, int dx1, Colour colour);  // [dx0, dx1) of row dy
+  // Copies one colour into a device box, cut to the clip box.
   void FillDevice(const Rect& device, std::uint32_t argb);
-  void DrawLineSpanEllipse(const Rect& box, bool outline_pen);
+  // One line of text at logical (x, y), cut to the device box `cut`.
   void DrawTextLine(int x, int y, std::string_view line, bool prefix, Colour colour, bool opaque,
                     const Rect& cut);
   std::uint32_t* DevicePixel(int dx, int dy) const { return pixels_ + dy * pitch_ + dx; }

@@ -60,7 +60,7 @@ const char* FallbackPath(const FontDesc& desc) {
 
 Font::Font(const FontDesc& desc) {
   desc_ = desc;
-  if (!EnsureTtf()) return;
+  if (!EnsureTtf() || desc.point_size <= 0) return;
   std::string path;
   int index = 0;
   if (FindFace(desc, &path, &index)) {

@@ -11,7 +11,7 @@ class Window;
 
 enum MessageId : uint32_t {
   kMsgNull = 0,
-  kMsgCreate,
+  kMsgCreate,  // lParam: the CreateStruct (const CreateStruct*); -1 undoes it
   kMsgDestroy,
   kMsgSize,  // wParam: SizeType, lParam: PackPoint(width, height)
   kMsgPaint,

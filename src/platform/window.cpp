@@ -32,7 +32,13 @@ bool Window::Create(const std::string& text, uint32_t style, const Rect& rect, W
   style_ = cs.style;
   exStyle_ = cs.exStyle;
   rect_ = cs.rect;
-  parent_ = cs.parent;
+  // A window without kStyleChild is a top-level window even when it names a parent: that
+  // window becomes its owner, which it stays above and dies with.
+  if (cs.style & kStyleChild) {
+    parent_ = cs.parent;
+  } else {
+    owner_ = cs.parent ? cs.parent->TopLevel() : nullptr;
+  }
   id_ = cs.id;
   text_ = cs.text;
   class_ = cs.wndClass;
@@ -70,7 +76,10 @@ void Window::DestroyWindow() {
     child->DestroyWindow();
     if (!children_.empty() && children_.back() == child) children_.pop_back();
   }
-  if (App* app = App::Current()) app->RemoveWindow(this);
+  if (App* app = App::Current()) {
+    app->DestroyOwnedBy(this);
+    app->RemoveWindow(this);
+  }
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -78,6 +87,7 @@ void Window::DestroyWindow() {
   }
   DestroyNative();
   parent_ = nullptr;
+  owner_ = nullptr;
   lastFocus_ = nullptr;
   created_ = false;
   destroying_ = false;
@@ -160,11 +170,11 @@ void Window::SendSize() {
 }
 
 void Window::CenterWindow() {
-  Rect area;
+  Rect area{0, 0, Screen::Width(), Screen::Height()};
   if (parent_) {
     area = parent_->ClientRect();
-  } else {
-    area = {0, 0, Screen::Width(), Screen::Height()};
+  } else if (owner_ && owner_->IsWindowVisible()) {
+    area = owner_->WindowRect();
   }
   const int x = area.left + (area.Width() - rect_.Width()) / 2;
   const int y = area.top + (area.Height() - rect_.Height()) / 2;

@@ -32,16 +32,20 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Runs PreCreateWindow, then OnCreate (-1 there undoes the creation), then OnSize.
-  // A top-level window (no parent, no kStyleChild) is shown at once if kStyleVisible is set.
+  // With kStyleChild the window is a rectangle in `parent`; without it, it is a top-level
+  // window (an SDL window once shown) that `parent`'s top-level window owns. A top-level window
+  // is shown at once if kStyleVisible is set.
   bool Create(const std::string& text, uint32_t style, const Rect& rect, Window* parent, int id,
               uint32_t exStyle = 0);
-  // OnDestroy for this window and then its children; frees its timers, queued messages,
-  // focus, capture and SDL window. The object itself stays (its owner frees it).
+  // OnDestroy for this window, then its children, then the windows it owns; frees its timers,
+  // queued messages, focus, capture and SDL window. The C++ object stays (whoever made it
+  // frees it).
   void DestroyWindow();
   bool IsCreated() const { return created_; }
 
   // Tree.
   Window* Parent() const { return parent_; }
+  Window* Owner() const { return owner_; }  // top-level windows only
   bool IsTopLevel() const { return created_ && !parent_; }
   Window* TopLevel();
   const std::vector<Window*>& Children() const { return children_; }
@@ -178,6 +182,7 @@ class Window {
   bool created_ = false;
   bool destroying_ = false;
   Window* parent_ = nullptr;
+  Window* owner_ = nullptr;
   std::vector<Window*> children_;  // bottom to top
   int id_ = 0;
   uint32_t style_ = 0;

@@ -549,6 +549,39 @@ TEST(DcSurface, DrawsOnXrgbSurfacesAndRefusesOthers) {
   SDL_FreeSurface(rgb565);
 }
 
+TEST(DcSurface, BitmapDrawnOffscreenReachesAWindowSurface) {
+  // SDL's dummy video driver gives a real window surface without a display.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("dc", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+
+  MemoryDc memory(20, 10);
+  memory.FillRect({0, 0, 20, 10}, kGreen);
+  memory.FillRect({0, 0, 5, 5}, kRed);
+  // The bitmap is the source of an ordinary SDL blit...
+  SDL_Rect at{30, 20, 20, 10};
+  ASSERT_EQ(SDL_BlitSurface(memory.GetBitmap().Surface(), nullptr, surface, &at), 0);
+  {
+    // ...and a context draws on the window surface directly.
+    Dc dc(surface);
+    ASSERT_TRUE(dc.IsValid());
+    EXPECT_EQ(dc.GetPixel(30, 20), kRed);
+    EXPECT_EQ(dc.GetPixel(49, 29), kGreen);
+    EXPECT_EQ(dc.GetPixel(50, 29), kBlack);
+    dc.SelectPen(Pen::Solid(kBlue));
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 0);
+    EXPECT_EQ(dc.GetPixel(9, 0), kBlue);
+  }
+  EXPECT_EQ(SDL_UpdateWindowSurface(window), 0);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(DcArtefact, AllPrimitivesOnOneSurface) {
   MemoryDc dc(320, 200);
   dc.FillRect({0, 0, 320, 200}, sys::kButtonFace);

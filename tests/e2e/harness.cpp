@@ -1,0 +1,433 @@
+// The end-to-end harness: processes, the private X server, X tools, screenshots and the
+// repaint counter.
+#include "harness.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// fork + exec with stdout/stderr redirected; `keepFd` stays open in the child. The child gets
+// its own process group so that ending it ends whatever it started.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int outFd, int errFd,
+            int keepFd = -1) {
+  std::vector<char*> args = CStrings(argv);
+  std::vector<char*> envp = CStrings(env);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  setpgid(0, 0);
+  const int devnull = open("/dev/null", O_RDWR);
+  dup2(devnull, 0);
+  dup2(outFd >= 0 ? outFd : devnull, 1);
+  dup2(errFd >= 0 ? errFd : devnull, 2);
+  for (int fd = 3; fd < 1024; ++fd) {
+    if (fd != keepFd) close(fd);
+  }
+  execvpe(args[0], args.data(), envp.data());
+  _exit(127);
+}
+
+bool WaitPid(pid_t pid, Ms timeout, int* status) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    int raw = 0;
+    const pid_t r = waitpid(pid, &raw, WNOHANG);
+    if (r == pid) {
+      if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      return true;
+    }
+    if (r < 0) return false;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Ms{10});
+  }
+}
+
+// Ends a child and its process group, politely first.
+void Stop(pid_t pid, int firstSignal) {
+  if (pid <= 0) return;
+  kill(-pid, firstSignal);
+  kill(pid, firstSignal);
+  if (WaitPid(pid, Ms{3000}, nullptr)) return;
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+  WaitPid(pid, Ms{3000}, nullptr);
+}
+
+// This process's environment with DISPLAY pointing at `display`.
+std::vector<std::string> EnvironmentWithDisplay(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
+  }
+  env.push_back("DISPLAY=" + display);
+  return env;
+}
+
+// A window may go away while it is watched; its errors are expected, not fatal.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+std::string Sanitised(std::string s) {
+  for (char& c : s) {
+    if (!isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+  }
+  return s;
+}
+
+std::string CurrentTestName() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return "e2e";
+  return Sanitised(std::string(info->test_suite_name()) + "." + info->name());
+}
+
+}  // namespace
+
+std::uint32_t Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+  return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+}
+
+Session::Session(int width, int height) : testName_(CurrentTestName()) {
+  mkdir(QF_ARTIFACT_DIR, 0755);
+  std::string base = "/tmp/qf-e2e-XXXXXX";
+  if (!mkdtemp(base.data())) {
+    error_ = "cannot make a temporary home";
+    return;
+  }
+  home_ = base;
+  for (const std::string& dir : {ConfigDir(), RuntimeDir(), TempDir()}) mkdir(dir.c_str(), 0700);
+
+  // Xvfb picks a free display number itself and writes it to the pipe once it accepts
+  // connections: tests running side by side never collide.
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error_ = "pipe failed";
+    return;
+  }
+  const int log = open(ArtifactPath("xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                 "tcp", "-noreset"},
+                env, log, log, fds[1]);
+  close(fds[1]);
+  if (log >= 0) close(log);
+  std::string number;
+  const auto deadline = Clock::now() + kStartTimeout;
+  while (Clock::now() < deadline) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[32];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    number.append(buf, static_cast<std::size_t>(n));
+    if (number.find('\n') != std::string::npos) break;
+  }
+  close(fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+  if (number.empty()) {
+    error_ = "Xvfb did not start (see " + ArtifactPath("xvfb.log") + ")";
+    Stop(xvfb_, SIGTERM);
+    xvfb_ = -1;
+    return;
+  }
+  display_ = ":" + number;
+  env_["SDL_AUDIODRIVER"] = "dummy";
+}
+
+Session::~Session() {
+  for (pid_t pid : launched_) Stop(pid, SIGKILL);
+  if (xvfb_ > 0) Stop(xvfb_, SIGTERM);
+  if (!home_.empty()) nftw(home_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string Session::ArtifactPath(const std::string& suffix) const {
+  return std::string(QF_ARTIFACT_DIR) + "/" + testName_ + "." + suffix;
+}
+
+std::vector<std::string> Session::Environment() const {
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    const char* eq = std::strchr(*e, '=');
+    if (eq) vars[std::string(*e, static_cast<std::size_t>(eq - *e))] = eq + 1;
+  }
+  // Nothing of the desk the tests run on leaks in: another display, or its folders.
+  for (const char* name : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                           "XDG_STATE_HOME", "XAUTHORITY"}) {
+    vars.erase(name);
+  }
+  vars["DISPLAY"] = display_;
+  vars["HOME"] = home_;
+  vars["XDG_CONFIG_HOME"] = ConfigDir();
+  vars["XDG_RUNTIME_DIR"] = RuntimeDir();
+  vars["TMPDIR"] = TempDir();
+  for (const auto& [name, value] : env_) {
+    if (value == kUnset) {
+      vars.erase(name);
+    } else {
+      vars[name] = value;
+    }
+  }
+  std::vector<std::string> out;
+  for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
+  return out;
+}
+
+pid_t Session::Launch() {
+  if (!ok()) return -1;
+  const int log = open(ArtifactPath("quillfin.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const pid_t pid = Spawn({QUILLFIN_BINARY}, Environment(), log, log);
+  if (log >= 0) close(log);
+  if (pid > 0) launched_.push_back(pid);
+  return pid;
+}
+
+bool Session::WaitForExit(pid_t pid, Ms timeout, int* status) {
+  if (!WaitPid(pid, timeout, status)) return false;
+  for (auto it = launched_.begin(); it != launched_.end(); ++it) {
+    if (*it == pid) {
+      launched_.erase(it);
+      break;
+    }
+  }
+  return true;
+}
+
+bool Session::IsRunning(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == pid) {
+    launched_.erase(std::remove(launched_.begin(), launched_.end(), pid), launched_.end());
+    return false;
+  }
+  return kill(pid, 0) == 0;
+}
+
+bool Session::RunTool(const std::vector<std::string>& argv, std::string* out, Ms timeout) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = Spawn(argv, EnvironmentWithDisplay(display_), fds[1], -1);
+  close(fds[1]);
+  std::string text;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<Ms>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  int status = -1;
+  const auto left =
+      std::max<Ms::rep>(0, std::chrono::duration_cast<Ms>(deadline - Clock::now()).count());
+  if (!WaitPid(pid, Ms{left}, &status)) {
+    Stop(pid, SIGKILL);
+    return false;
+  }
+  if (out) *out = text;
+  return status == 0;
+}
+
+bool Session::GetWindowInfo(unsigned long id, WindowInfo* out) {
+  std::string text;
+  if (!RunTool({"xwininfo", "-id", std::to_string(id)}, &text)) return false;
+  WindowInfo info;
+  info.id = id;
+  std::istringstream lines(text);
+  std::string line;
+  auto value = [&line](const char* key, int* v) {
+    const std::size_t at = line.find(key);
+    if (at != std::string::npos) *v = std::atoi(line.c_str() + at + std::strlen(key));
+  };
+  while (std::getline(lines, line)) {
+    value("Absolute upper-left X:", &info.x);
+    value("Absolute upper-left Y:", &info.y);
+    value("Width:", &info.width);
+    value("Height:", &info.height);
+    if (line.find("Map State: IsViewable") != std::string::npos) info.viewable = true;
+  }
+  *out = info;
+  return true;
+}
+
+std::vector<WindowInfo> Session::FindWindows(const std::string& name, bool viewableOnly) {
+  std::vector<WindowInfo> found;
+  std::string text;
+  // --name matches a regular expression; anchor and escape it to mean exactly this name.
+  std::string pattern = "^";
+  for (char c : name) {
+    if (std::strchr(".[]()*+?{}|^$\\", c)) pattern += '\\';
+    pattern += c;
+  }
+  pattern += "$";
+  RunTool({"xdotool", "search", "--name", pattern}, &text);  // fails when nothing matches
+  std::istringstream ids(text);
+  unsigned long id = 0;
+  while (ids >> id) {
+    WindowInfo info;
+    if (GetWindowInfo(id, &info) && (info.viewable || !viewableOnly)) found.push_back(info);
+  }
+  return found;
+}
+
+bool Session::WaitForWindow(const std::string& name, Ms timeout, WindowInfo* out) {
+  const auto deadline = Clock::now() + timeout;
+  do {
+    const std::vector<WindowInfo> found = FindWindows(name);
+    if (!found.empty()) {
+      if (out) *out = found.front();
+      return true;
+    }
+    std::this_thread::sleep_for(Ms{50});
+  } while (Clock::now() < deadline);
+  return false;
+}
+
+bool Session::WaitForNoWindow(const std::string& name, Ms timeout) {
+  const auto deadline = Clock::now() + timeout;
+  do {
+    if (FindWindows(name).empty()) return true;
+    std::this_thread::sleep_for(Ms{50});
+  } while (Clock::now() < deadline);
+  return false;
+}
+
+bool Session::Key(const std::string& keysym) { return RunTool({"xdotool", "key", keysym}); }
+
+bool Session::MoveMouse(int x, int y) {
+  return RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+}
+
+bool Session::Click(int x, int y, int button) {
+  return MoveMouse(x, y) && RunTool({"xdotool", "click", std::to_string(button)});
+}
+
+std::string Session::Screenshot(const std::string& name) {
+  const std::string xwd = ArtifactPath(Sanitised(name) + ".xwd");
+  const std::string png = ArtifactPath(Sanitised(name) + ".png");
+  const bool ok =
+      RunTool({"xwd", "-root", "-silent", "-out", xwd}) && RunTool({"convert", xwd, png});
+  unlink(xwd.c_str());
+  return ok ? png : std::string();
+}
+
+Image Session::Capture() {
+  Image image;
+  const std::string xwd = home_ + "/capture.xwd";
+  const std::string ppm = home_ + "/capture.ppm";
+  if (RunTool({"xwd", "-root", "-silent", "-out", xwd}) &&
+      RunTool({"convert", xwd, "-depth", "8", "ppm:" + ppm})) {
+    std::ifstream in(ppm, std::ios::binary);
+    // Header fields may be separated by comments ("# ..." up to the end of the line).
+    auto field = [&in]() {
+      std::string token;
+      while (in && token.empty()) {
+        in >> std::ws;
+        if (in.peek() == '#') {
+          std::string comment;
+          std::getline(in, comment);
+        } else {
+          in >> token;
+        }
+      }
+      return token;
+    };
+    const std::string magic = field();
+    image.width = std::atoi(field().c_str());
+    image.height = std::atoi(field().c_str());
+    const int maxval = std::atoi(field().c_str());
+    in.get();
+    if (magic == "P6" && maxval == 255 && image.width > 0 && image.height > 0) {
+      image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+      in.read(reinterpret_cast<char*>(image.rgb.data()),
+              static_cast<std::streamsize>(image.rgb.size()));
+      if (!in) image = Image{};
+    } else {
+      image = Image{};
+    }
+  }
+  unlink(xwd.c_str());
+  unlink(ppm.c_str());
+  return image;
+}
+
+int Session::CountRepaints(unsigned long window, int atLeast, Ms timeout) {
+  Display* dpy = XOpenDisplay(display_.c_str());
+  if (!dpy) return -1;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  int eventBase = 0, errorBase = 0;
+  if (!XDamageQueryExtension(dpy, &eventBase, &errorBase)) {
+    XCloseDisplay(dpy);
+    XSetErrorHandler(previous);
+    return -1;
+  }
+  // One notice each time the window goes from clean to drawn on; subtracting makes it clean.
+  const Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
+  XFlush(dpy);
+  int count = 0;
+  const auto deadline = Clock::now() + timeout;
+  while (count < atLeast && Clock::now() < deadline) {
+    while (XPending(dpy) > 0) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      if (ev.type == eventBase + XDamageNotify) {
+        ++count;
+        XDamageSubtract(dpy, damage, None, None);
+        XFlush(dpy);
+      }
+    }
+    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&p, 1, 20);
+  }
+  XDamageDestroy(dpy, damage);
+  XSync(dpy, False);
+  XCloseDisplay(dpy);
+  XSetErrorHandler(previous);
+  return count;
+}
+
+std::string Session::ReadSettingsFile() const {
+  std::ifstream in(SettingsPath(), std::ios::binary);
+  if (!in) return std::string();
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace e2e

@@ -1,0 +1,113 @@
+// The end-to-end harness: a private Xvfb display and a fresh home per test, the real program
+// started in them, and what a person or another program can do and see there: windows by name
+// and their geometry, keys and clicks, screenshots, repaints, the settings file and the exit
+// status. It ends every process it started, and only those.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Ms = std::chrono::milliseconds;
+
+// Deadlines are generous: a busy CI machine is slower than a desk.
+constexpr Ms kStartTimeout{30000};
+constexpr Ms kExitTimeout{15000};
+
+struct WindowInfo {
+  unsigned long id = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool viewable = false;
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // top row first, 3 bytes a pixel
+  bool ok() const { return width > 0 && height > 0; }
+  // Red, green and blue of one pixel, packed 0xRRGGBB.
+  std::uint32_t At(int x, int y) const;
+};
+
+class Session {
+ public:
+  // Starts Xvfb with a screen of width x height pixels on a display number it picks itself, and
+  // makes an empty home for the program (HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, TMPDIR).
+  explicit Session(int width = 1920, int height = 1080);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // False (with the reason in error()) when Xvfb or the home could not be set up.
+  bool ok() const { return xvfb_ > 0 && !home_.empty(); }
+  const std::string& error() const { return error_; }
+
+  const std::string& display() const { return display_; }  // ":N"
+  const std::string& home() const { return home_; }
+  std::string ConfigDir() const { return home_ + "/.config"; }
+  std::string RuntimeDir() const { return home_ + "/runtime"; }
+  std::string TempDir() const { return home_ + "/tmp"; }
+  std::string PlatformFolder() const { return ConfigDir() + "/quillfin"; }
+  std::string SettingsPath() const { return PlatformFolder() + "/QuillfinScrSet.ini"; }
+
+  // Environment of the programs launched afterwards: set or remove one variable. Every launch
+  // starts with SDL_AUDIODRIVER=dummy and the folders above.
+  void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  void UnsetEnv(const std::string& name) { env_[name] = kUnset; }
+
+  // Starts the program (QUILLFIN_BINARY); its output goes to a log in QF_ARTIFACT_DIR.
+  // Returns its pid, or -1.
+  pid_t Launch();
+  // Waits for the program to end; its exit code, or 128 + signal when a signal ended it.
+  // False when it still runs at the deadline.
+  bool WaitForExit(pid_t pid, Ms timeout, int* status);
+  bool IsRunning(pid_t pid);
+
+  // Windows whose name is exactly `name` (viewable ones only, when asked).
+  std::vector<WindowInfo> FindWindows(const std::string& name, bool viewableOnly = true);
+  // Waits until a viewable window of that name exists.
+  bool WaitForWindow(const std::string& name, Ms timeout, WindowInfo* out = nullptr);
+  // Waits until no viewable window of that name is left.
+  bool WaitForNoWindow(const std::string& name, Ms timeout);
+  bool GetWindowInfo(unsigned long id, WindowInfo* out);
+
+  // Input through the XTEST extension, as a keyboard and a mouse would give it.
+  bool Key(const std::string& keysym);  // e.g. "Escape", "Return", "F1"
+  bool MoveMouse(int x, int y);
+  bool Click(int x, int y, int button = 1);
+
+  // Pictures of the whole screen: a PNG in QF_ARTIFACT_DIR (returns its path, "" on failure),
+  // or the pixels themselves.
+  std::string Screenshot(const std::string& name);
+  Image Capture();
+
+  // How many times the window's contents were redrawn, counted from outside through the X
+  // DAMAGE extension, waiting until `atLeast` or the deadline.
+  int CountRepaints(unsigned long window, int atLeast, Ms timeout);
+
+  // The settings file as it is now ("" when there is none).
+  std::string ReadSettingsFile() const;
+
+  // Runs an X tool on this display; its standard output in *out. False when it failed.
+  bool RunTool(const std::vector<std::string>& argv, std::string* out = nullptr,
+               Ms timeout = Ms{10000});
+
+ private:
+  static constexpr const char* kUnset = "\x01unset";
+  std::vector<std::string> Environment() const;
+  std::string ArtifactPath(const std::string& suffix) const;
+
+  std::string error_;
+  std::string display_;
+  std::string home_;
+  std::string testName_;
+  pid_t xvfb_ = -1;
+  std::vector<pid_t> launched_;
+  std::map<std::string, std::string> env_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,102 @@
+// The program as a person starts it: one window over the whole screen that keeps being
+// redrawn, one copy at a time, and Escape to leave.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+namespace {
+
+constexpr const char* kTitle = "QuillfinScr";
+
+TEST(Shell, WindowCoversTheWholeScreen) {
+  const int sizes[][2] = {{1920, 1080}, {1024, 768}};
+  for (const auto& size : sizes) {
+    e2e::Session s(size[0], size[1]);
+    ASSERT_TRUE(s.ok()) << s.error();
+    s.Launch();
+    e2e::WindowInfo w;
+    ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &w)) << size[0] << "x" << size[1];
+    EXPECT_EQ(w.x, 0);
+    EXPECT_EQ(w.y, 0);
+    EXPECT_EQ(w.width, size[0]);
+    EXPECT_EQ(w.height, size[1]);
+    EXPECT_EQ(s.FindWindows(kTitle).size(), 1u);
+  }
+}
+
+TEST(Shell, FramesKeepComing) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  s.Launch();
+  e2e::WindowInfo w;
+  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &w));
+  // A window drawn once and left alone is redrawn at most a couple of times; the frame loop
+  // redraws it again and again, and goes on doing so.
+  EXPECT_GE(s.CountRepaints(w.id, 30, e2e::Ms{20000}), 30);
+  EXPECT_GE(s.CountRepaints(w.id, 30, e2e::Ms{20000}), 30);
+  s.Screenshot("running");
+}
+
+TEST(Shell, EscapeEndsTheProgramWithStatusZero) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  const pid_t pid = s.Launch();
+  e2e::WindowInfo w;
+  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &w));
+  ASSERT_GE(s.CountRepaints(w.id, 3, e2e::Ms{20000}), 3);  // the frame loop runs
+  ASSERT_TRUE(s.Key("Escape"));
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(s.WaitForNoWindow(kTitle, e2e::kExitTimeout));
+}
+
+TEST(Shell, SecondCopyEndsAtOnceAndAddsNoWindow) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  const pid_t first = s.Launch();
+  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout));
+  const pid_t second = s.Launch();
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(second, e2e::kExitTimeout, &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(s.FindWindows(kTitle, false).size(), 1u);
+  EXPECT_TRUE(s.IsRunning(first));
+}
+
+// Each of the two instance locks on its own keeps a copy from starting: another process
+// holding it (here the test itself) makes the program end with status 0 and no window.
+TEST(Shell, EitherInstanceLockHeldElsewhereStopsTheStart) {
+  for (const char* lock : {"FirstMyProject_Vosk", "QuillfinScr"}) {
+    e2e::Session s;
+    ASSERT_TRUE(s.ok()) << s.error();
+    const std::string path = s.RuntimeDir() + "/" + lock + ".lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    const pid_t pid = s.Launch();
+    int status = -1;
+    EXPECT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << lock;
+    EXPECT_EQ(status, 0) << lock;
+    EXPECT_TRUE(s.FindWindows(kTitle, false).empty()) << lock;
+    close(fd);
+  }
+}
+
+TEST(Shell, LockOfAProgramThatDiedDoesNotBlockTheNextStart) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  const pid_t first = s.Launch();
+  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout));
+  kill(first, SIGKILL);
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(first, e2e::kExitTimeout, &status));
+  ASSERT_TRUE(s.WaitForNoWindow(kTitle, e2e::kExitTimeout));
+  s.Launch();
+  EXPECT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout));
+}
+
+}  // namespace
