@@ -34,7 +34,7 @@ bool IsPushButton(const Window* w) {
 
 }  // namespace
 
-Dialog::Dialog(const DialogTemplate& tpl, Window* owner) : template_(&tpl), owner_(owner) {}
+Dialog::Dialog(const DialogTemplate& tpl, Window* owner) : template_(&tpl), modalOwner_(owner) {}
 
 Dialog::~Dialog() { DestroyWindow(); }
 
@@ -48,7 +48,6 @@ bool Dialog::PreCreateWindow(CreateStruct& cs) {
 
 bool Dialog::Build(Window* owner) {
   if (IsCreated()) return false;
-  owner_ = owner;
   const DialogTemplate& t = *template_;
   FontDesc desc = Font::DialogFontDesc();
   if (t.fontPointSize > 0 && t.fontPointSize != desc.point_size) {
@@ -61,7 +60,7 @@ bool Dialog::Build(Window* owner) {
   }
   const Rect client = DialogUnitsToPixels(Rect{0, 0, t.cx, t.cy});
   const uint32_t style = t.style & (kStyleCaption | kStyleSysMenu | kStyleBorder);
-  if (!Window::Create(t.caption ? t.caption : "", style, client, nullptr, t.id)) return false;
+  if (!Window::Create(t.caption ? t.caption : "", style, client, owner, t.id)) return false;
   SetFont(dialogFont_, false);
 
   for (std::size_t i = 0; i < t.controlCount; ++i) {
@@ -96,7 +95,7 @@ int Dialog::DoModal() {
   App* app = App::Current();
   if (!app) return -1;
   modal_ = true;
-  if (!Build(owner_)) {
+  if (!Build(modalOwner_)) {
     modal_ = false;
     return -1;
   }

@@ -23,13 +23,13 @@ class Dialog : public Window {
   // Builds the dialog, shows it centred on the screen and runs a nested loop until
   // EndDialog; returns EndDialog's result, or -1 when the dialog could not be made.
   int DoModal();
-  // Builds the dialog hidden, owned by `owner`; false when it could not be made.
+  // Builds the dialog hidden, owned by `owner` (a top-level window that dies with its
+  // owner); false when it could not be made.
   bool Create(Window* owner);
   // Ends a modal dialog with `result`; hides a modeless one.
   void EndDialog(int result);
 
   const DialogTemplate& Template() const { return *template_; }
-  Window* Owner() const { return owner_; }
   Window* GetDlgItem(int id) const { return ChildById(id); }
   void SetDlgItemText(int id, const std::string& text);
   std::string GetDlgItemText(int id) const;
@@ -62,7 +62,7 @@ class Dialog : public Window {
   void MoveFocus(bool forward);
 
   const DialogTemplate* template_;
-  Window* owner_;
+  Window* modalOwner_;  // the owner DoModal builds the dialog with
   Font ownFont_;
   const Font* dialogFont_ = nullptr;
   std::vector<std::unique_ptr<Window>> plainControls_;

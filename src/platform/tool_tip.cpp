@@ -16,8 +16,7 @@ constexpr int kBelowPointer = 20;  // room for the cursor's own picture
 }  // namespace
 
 bool ToolTip::Create(Window* owner) {
-  owner_ = owner;
-  return Window::Create("", 0, Rect{0, 0, 1, 1}, nullptr, 0, kExStyleToolTip | kExStyleTopmost);
+  return Window::Create("", 0, Rect{0, 0, 1, 1}, owner, 0, kExStyleToolTip | kExStyleTopmost);
 }
 
 bool ToolTip::PreCreateWindow(CreateStruct& cs) {

@@ -41,7 +41,6 @@ class ToolTip : public Window {
   };
   int ToolAt(Window* window, Point client) const;
 
-  Window* owner_ = nullptr;
   std::vector<Tool> tools_;
   int active_ = -1;
   Point anchor_;  // screen point where the tip goes
