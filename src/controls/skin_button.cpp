@@ -59,7 +59,7 @@ void CSkinButton::OnMouseMove(uint32_t flags, plat::Point pt) {
   Button::OnMouseMove(flags, pt);
   // Dragged in from outside with the button held: not hovered.
   if ((flags & plat::kMouseLeft) && m_bMouseOver == 0) return;
-  plat::Window* owner = Parent();
+  plat::Window* owner = Owner() ? Owner() : Parent();
   if (GetCapture() != this && owner) {
     m_bMouseOver = 1;
     SetCapture();

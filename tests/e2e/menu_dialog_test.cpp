@@ -123,6 +123,53 @@ TEST_F(MenuDialog, DialogChangesTheCountsAndEscapeClosesOnlyIt) {
   EXPECT_TRUE(FramesKeepComing());
 }
 
+// The link below the picture hands its address, and nothing else, to the desktop's opener
+// (a recording stand-in here) and turns to the visited colour.
+class LinkInDialog : public MenuDialog {
+ protected:
+  void SetUp() override {
+    const std::string bin = s.home() + "/bin";
+    record = s.home() + "/opened";
+    ASSERT_TRUE(s.RunTool({"mkdir", "-p", bin}));
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << record
+                                     << ".part\nmv " << record << ".part " << record << "\n";
+    ASSERT_TRUE(s.RunTool({"chmod", "700", bin + "/xdg-open"}));
+    const char* path = getenv("PATH");
+    s.SetEnv("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+    MenuDialog::SetUp();
+  }
+  std::string record;
+};
+
+TEST_F(LinkInDialog, ClickOpensTheAddressAndMarksItVisited) {
+  OpenMenu();
+  ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(0)));
+  e2e::WindowInfo dialog;
+  ASSERT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, &dialog));
+  ASSERT_TRUE(s.Click(dialog.x + 30, dialog.y + 546));
+  std::string opened;
+  const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  while (opened.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(record);
+    std::getline(in, opened);
+    if (opened.empty()) std::this_thread::sleep_for(e2e::Ms{20});
+  }
+  EXPECT_EQ(opened.rfind("1|http", 0), 0u) << opened;
+  // Off the link again, its text shows purple.
+  ASSERT_TRUE(s.MoveMouse(dialog.x + 250, dialog.y + 300));
+  ASSERT_TRUE(s.MoveMouse(dialog.x + 260, dialog.y + 300));
+  const auto until = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  bool purple = false;
+  while (!purple && std::chrono::steady_clock::now() < until) {
+    const e2e::Image image = s.Capture();
+    for (int y = dialog.y + 538; y < dialog.y + 556 && !purple; ++y)
+      for (int x = dialog.x + 14; x < dialog.x + 180 && !purple; ++x)
+        purple = image.At(x, y) == 0x551A8B;
+  }
+  EXPECT_TRUE(purple);
+  s.Screenshot("link-visited");
+}
+
 TEST_F(MenuDialog, ExitEndsTheProgramWithStatusZero) {
   OpenMenu();
   ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(1)));
