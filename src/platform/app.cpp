@@ -139,7 +139,10 @@ int64_t App::NowUs() const {
 bool App::GetMessage(Message* out) {
   for (;;) {
     PumpEvents();
-    if (queue_.Peek(out, NowUs(), nullptr, 0, 0, true, this)) return out->message != kMsgQuit;
+    if (queue_.Peek(out, NowUs(), nullptr, 0, 0, true, this)) {
+      if (out->toFocus && focus_) out->window = focus_;
+      return out->message != kMsgQuit;
+    }
     WaitForWork();
   }
 }
@@ -402,7 +405,7 @@ Window* App::TopLevelForSdlId(uint32_t sdlWindowId) const {
 }
 
 void App::QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t lParam,
-                     Point screen) {
+                     Point screen, bool toFocus) {
   if (!target) return;
   Message m;
   m.window = target;
@@ -410,6 +413,7 @@ void App::QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t 
   m.wParam = wParam;
   m.lParam = lParam;
   m.pt = screen;
+  m.toFocus = toFocus;
   PostMessage(m);
 }
 
@@ -483,7 +487,8 @@ void App::TranslateKey(const SDL_Event& e) {
   if (e.key.repeat) flags |= kKeyFlagRepeat;
   Point screen;
   SDL_GetGlobalMouseState(&screen.x, &screen.y);
-  QueueInput(target, e.type == SDL_KEYDOWN ? kMsgKeyDown : kMsgKeyUp, key, flags, screen);
+  QueueInput(target, e.type == SDL_KEYDOWN ? kMsgKeyDown : kMsgKeyUp, key, flags, screen,
+             focus_ != nullptr);
 }
 
 void App::TranslateMouse(const SDL_Event& e) {

@@ -119,6 +119,9 @@ struct Message {
   int64_t lParam = 0;
   uint32_t time = 0;  // milliseconds since the loop started
   Point pt;           // mouse position in screen pixels when the message was queued
+  // A key for whichever window has the focus when the message is taken off the queue, so
+  // keys typed ahead follow a focus change made by an earlier key.
+  bool toFocus = false;
 
   bool IsInput() const {
     return (message >= kMsgKeyFirst && message <= kMsgKeyLast) ||
