@@ -10,6 +10,7 @@
 
 #include "platform/app.h"
 #include "platform/button.h"
+#include "platform/list_view.h"
 #include "platform/popup_menu.h"
 #include "platform/static.h"
 #include "platform/tool_tip.h"
@@ -148,6 +149,25 @@ TEST_F(DialogTest, PlainStaticLetsTheMouseThrough) {
   dialog.commands.clear();
   label->SendMessage(kMsgLButtonDown, kMouseLeft, PackPoint(1, 1));
   EXPECT_EQ(dialog.commands, (std::vector<uint32_t>{12}));
+}
+
+TEST(ListViewTest, ItemsKeepTheirOrderTextAndSelection) {
+  ListView list;
+  list.InsertColumn("Music List", ColumnAlign::kCenter, 500);
+  EXPECT_EQ(list.InsertItem(0, "b"), 0);
+  EXPECT_EQ(list.InsertItem(99, "d"), 1);  // out of range: at the end
+  EXPECT_EQ(list.InsertItem(0, "a"), 0);
+  EXPECT_EQ(list.InsertItem(2, "c"), 2);
+  ASSERT_EQ(list.GetItemCount(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.GetItemText(i), std::string(1, 'a' + i));
+  EXPECT_TRUE(list.SetItemSelected(2, true));
+  EXPECT_TRUE(list.DeleteItem(0));
+  EXPECT_TRUE(list.IsItemSelected(1));  // "c" moved up with its state
+  EXPECT_FALSE(list.IsItemSelected(0));
+  EXPECT_FALSE(list.DeleteItem(3));
+  EXPECT_EQ(list.GetItemText(-1), "");
+  list.DeleteAllItems();
+  EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 TEST(PopupMenuTest, LayoutStacksItemsInsideTheBorder) {

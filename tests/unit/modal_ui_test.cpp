@@ -144,4 +144,23 @@ TEST_F(ModalUi, ModalDialogEndsByKeysAndReturnsTheResult) {
   }
 }
 
+TEST_F(ModalUi, HiddenModelessDialogHasTimersButNoWindow) {
+  struct Ticking : plat::Dialog {
+    Ticking() : plat::Dialog(kTemplate) {}
+    int ticks = 0;
+    void OnTimer(uintptr_t) override {
+      if (++ticks == 3) plat::App::Current()->EndModalLoop(*this, 1);
+    }
+  } dialog;
+  ASSERT_TRUE(dialog.Create(&owner_));
+  ASSERT_TRUE(dialog.SetTimer(1, 10));
+  EXPECT_EQ(app_.RunModalLoop(dialog), 1);  // any loop would do; this one ends on the 3rd tick
+  EXPECT_EQ(dialog.ticks, 3);
+  EXPECT_EQ(dialog.NativeWindow(), nullptr);
+  EXPECT_FALSE(dialog.IsWindowVisible());
+  EXPECT_EQ(dialog.Owner(), &owner_);
+  owner_.DestroyWindow();  // an owned window goes with its owner
+  EXPECT_FALSE(dialog.IsCreated());
+}
+
 }  // namespace
