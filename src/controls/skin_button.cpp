@@ -12,7 +12,7 @@ CSkinButton::CSkinButton()
       m_crTextHot(plat::sys::kButtonText) {}
 
 void CSkinButton::PreSubclassWindow() {
-  SetButtonStyle((GetButtonStyle() & 0xF0) | plat::kButtonOwnerDraw, true);
+  SetButtonStyle((GetButtonStyle() & 0xFF) | plat::kButtonOwnerDraw, true);
   Button::PreSubclassWindow();
 }
 
