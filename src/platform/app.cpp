@@ -11,6 +11,7 @@
 
 #include "platform/cursor.h"
 #include "platform/window.h"
+#include "platform/x_error_guard.h"
 
 namespace plat {
 namespace {
@@ -108,6 +109,7 @@ bool App::StartVideo() {
   // The first click on a window that is not active is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  GuardAgainstStaleWakeupEvents();
   epoch_ = SDL_GetPerformanceCounter();
   frequency_ = std::max<uint64_t>(1, SDL_GetPerformanceFrequency());
   return true;
