@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "controls/offscreen_dc.h"
 #include "controls/skin_check_box.h"
 #include "platform/app.h"
 #include "platform/memory_dc.h"
@@ -137,6 +138,24 @@ TEST_F(SkinButtonTest, HoverFollowsTheMouse) {
   button.SendMessage(plat::kMsgLButtonDown, plat::kMouseLeft, plat::PackPoint(5, 5));
   button.SendMessage(plat::kMsgLButtonUp, 0, plat::PackPoint(5, 5));
   EXPECT_EQ(button.m_bMouseOver, 1);
+}
+
+TEST(OffscreenDcTest, ReachesTheTargetInOneCopyOfItsClipBoxAtTheEnd) {
+  plat::MemoryDc target(60, 40);
+  target.FillRect(Rect{0, 0, 60, 40}, plat::Rgb(9, 9, 9));
+  target.SetWindowOrigin(-5, -5);            // a child's origin inside its window
+  target.SetClipRect(Rect{10, 10, 30, 20});  // logical
+  {
+    COffscreenDC dc(target);
+    dc.FillRect(Rect{-100, -100, 100, 100}, plat::Rgb(200, 0, 0));
+    EXPECT_EQ(dc.GetPixel(10, 10), plat::Rgb(200, 0, 0));    // same coordinates as the target
+    EXPECT_EQ(target.GetPixel(10, 10), plat::Rgb(9, 9, 9));  // nothing shows before the end
+  }
+  EXPECT_EQ(target.GetPixel(10, 10), plat::Rgb(200, 0, 0));
+  EXPECT_EQ(target.GetPixel(29, 19), plat::Rgb(200, 0, 0));
+  target.ResetClip();
+  EXPECT_EQ(target.GetPixel(30, 19), plat::Rgb(9, 9, 9));  // outside the clip box: untouched
+  EXPECT_EQ(target.GetPixel(9, 10), plat::Rgb(9, 9, 9));
 }
 
 TEST(SkinCheckBoxTest, CheckedState) {
