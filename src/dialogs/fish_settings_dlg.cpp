@@ -2,6 +2,8 @@
 // cells, and the mouse, keys and timer that drive them.
 #include "dialogs/fish_settings_dlg.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -145,15 +147,16 @@ void CFishSettingsDlg::OnRButtonDblClk(uint32_t, plat::Point) { DeleteFish(); }
 
 void CFishSettingsDlg::AddFish() {
   if (!NamesCell(m_nSelected) || m_nTotal >= kMaxTotal) return;
-  ++m_nCount[m_nSelected];
-  if (m_nCount[m_nSelected] > kMaxTotal) m_nCount[m_nSelected] = kMaxTotal;
+  // Capped before counting up: a damaged file may hold a count near the int's limit.
+  int32_t& n = m_nCount[m_nSelected];
+  n = n >= kMaxTotal ? kMaxTotal : n + 1;
   InvalidateCount(m_nSelected);
 }
 
 void CFishSettingsDlg::DeleteFish() {
   if (!NamesCell(m_nSelected)) return;
-  --m_nCount[m_nSelected];
-  if (m_nCount[m_nSelected] < 0) m_nCount[m_nSelected] = 0;
+  int32_t& n = m_nCount[m_nSelected];
+  n = n <= 0 ? 0 : n - 1;
   InvalidateCount(m_nSelected);
 }
 
@@ -189,10 +192,11 @@ void CFishSettingsDlg::InvalidateCell(int cell) {
 }
 
 void CFishSettingsDlg::UpdateTotal() {
-  int total = 0;
+  // Summed wide: ten counts from a damaged file could overflow an int.
+  int64_t total = 0;
   for (const int32_t n : m_nCount) total += n;
   SetDlgItemText(kIdTotal, "Total:" + std::to_string(total) + "/50");
-  m_nTotal = total;
+  m_nTotal = static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 bool CFishSettingsDlg::PreTranslateMessage(plat::Message& msg) {

@@ -80,6 +80,10 @@ TEST_F(FishSettingsDlgTest, AddAndDeleteRules) {
       {"Fish0=0\n", 0, 'D', 0, "Total:0/50"},
       {"Fish0=4\n", 0, 'D', 3, "Total:3/50"},
       {"Fish0=80\n", 0, 'D', 79, "Total:79/50"},
+      // A damaged file: counts at the int's limits neither wrap nor overflow the total.
+      {"Fish0=2147483647\nFish1=-2147483647\n", 0, 'A', 50, "Total:-2147483597/50"},
+      {"Fish0=-2147483648\n", 0, 'D', 0, "Total:0/50"},
+      {"Fish0=2147483647\nFish1=2147483647\n", 0, 'A', 2147483647, "Total:4294967294/50"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
