@@ -93,7 +93,8 @@ class App : private PaintSource {
   Window* TopLevelForSdlId(uint32_t sdlWindowId) const;
   Window* HitTest(Window* topLevel, Point screen) const;
   bool BlockedByModal(const Message& msg) const;
-  void QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t lParam, Point screen);
+  void QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t lParam, Point screen,
+                  bool toFocus = false);
 
   static App* current_;
   MessageQueue queue_;

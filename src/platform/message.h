@@ -45,6 +45,9 @@ enum MessageId : uint32_t {
   kMsgMButtonUp,
   kMsgMouseLast = kMsgMButtonUp,
 
+  // Messages of the platform's own controls (buttons, statics, lists) start here.
+  kMsgControlFirst = 0x800,
+
   // Private messages of a window class start here.
   kMsgUser = 0x1000,
 };
@@ -116,6 +119,9 @@ struct Message {
   int64_t lParam = 0;
   uint32_t time = 0;  // milliseconds since the loop started
   Point pt;           // mouse position in screen pixels when the message was queued
+  // A key for whichever window has the focus when the message is taken off the queue, so
+  // keys typed ahead follow a focus change made by an earlier key.
+  bool toFocus = false;
 
   bool IsInput() const {
     return (message >= kMsgKeyFirst && message <= kMsgKeyLast) ||

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/app.h"
+#include "platform/dc.h"
 #include "platform/screen.h"
 
 namespace plat {
@@ -132,6 +133,20 @@ void Window::SetText(const std::string& text) {
   text_ = text;
   if (native_) SDL_SetWindowTitle(native_, text_.c_str());
   if (created_ && parent_) Invalidate();
+}
+
+void Window::SetFont(const Font* font, bool redraw) {
+  font_ = font;
+  if (redraw && created_ && parent_) Invalidate();
+}
+
+void Window::SwapZOrder(Window& sibling) {
+  if (!parent_ || sibling.parent_ != parent_ || &sibling == this) return;
+  auto& list = parent_->children_;
+  auto a = std::find(list.begin(), list.end(), this);
+  auto b = std::find(list.begin(), list.end(), &sibling);
+  if (a != list.end() && b != list.end()) std::iter_swap(a, b);
+  if (IsWindowVisible()) parent_->Invalidate();
 }
 
 void Window::MoveWindow(const Rect& rect, bool repaint) {
@@ -509,10 +524,28 @@ void Window::OnRButtonDown(uint32_t, Point) {}
 void Window::OnRButtonUp(uint32_t, Point) {}
 void Window::OnRButtonDblClk(uint32_t, Point) {}
 
-bool Window::OnCommand(uint64_t wParam, int64_t) {
+bool Window::OnCommand(uint64_t wParam, int64_t lParam) {
+  Window* control = reinterpret_cast<Window*>(lParam);
+  if (control && control->parent_ == this && control->OnReflectedCommand(CommandCode(wParam)))
+    return true;
   return OnCmdMsg(CommandId(wParam), CommandCode(wParam));
 }
 
 bool Window::OnCmdMsg(uint32_t, uint32_t) { return false; }
+
+bool Window::OnReflectedCommand(uint32_t) { return false; }
+
+Brush Window::OnCtlColor(Dc& dc, Window* control, uint32_t ctlType) {
+  Brush brush;
+  if (control && control->CtlColor(dc, ctlType, &brush)) return brush;
+  const Colour face = class_.hasBackground ? class_.background : sys::kButtonFace;
+  dc.SetTextColour(sys::kWindowText);
+  dc.SetBackColour(face);
+  return Brush::Solid(face);
+}
+
+bool Window::CtlColor(Dc&, uint32_t, Brush*) { return false; }
+
+void Window::PreSubclassWindow() {}
 
 }  // namespace plat

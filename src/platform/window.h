@@ -15,6 +15,13 @@ struct SDL_Surface;
 
 namespace plat {
 
+class Dc;
+class Font;
+struct Brush;
+
+// What kind of control asks its parent for colours (OnCtlColor).
+enum CtlColorType : uint32_t { kCtlColorStatic, kCtlColorButton, kCtlColorListBox };
+
 enum class ShowCommand { kHide, kShow, kShowNormal, kShowMaximized, kShowNoActivate };
 
 class Window {
@@ -55,6 +62,10 @@ class Window {
   const WindowClass& Class() const { return class_; }
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
+  // The font the window draws its text with; null for the system font. The font must
+  // outlive its use.
+  void SetFont(const Font* font, bool redraw = true);
+  const Font* GetFont() const { return font_; }
 
   // Geometry. WindowRect is in the parent's client pixels (screen pixels for a top-level
   // window); the client area is the whole window.
@@ -68,6 +79,10 @@ class Window {
   Rect ScreenToClient(const Rect& r) const;
   // Where this window's client origin lies in its top-level window's client area.
   Point OffsetInTopLevel() const;
+  // Trades places with a sibling in the z-order (and so in painting and tab order).
+  void SwapZOrder(Window& sibling);
+  // True when the mouse goes through this window to the one below (a plain static text).
+  virtual bool IsMouseTransparent() const { return false; }
 
   // Visibility and input.
   void ShowWindow(ShowCommand cmd);
@@ -104,6 +119,18 @@ class Window {
   virtual bool OnCommand(uint64_t wParam, int64_t lParam);
   // Command routing (id, notification code): true when some target handled it.
   virtual bool OnCmdMsg(uint32_t id, uint32_t code);
+  // A control's notification reflected back to the control itself before its parent sees it
+  // (the default OnCommand offers it); true when the control handled it.
+  virtual bool OnReflectedCommand(uint32_t code);
+  // A control about to paint asks its parent for its colours: the parent may set the text
+  // and background colours of dc and returns the brush for the control's background. The
+  // default first offers the control its own CtlColor, else uses the parent's background.
+  virtual Brush OnCtlColor(Dc& dc, Window* control, uint32_t ctlType);
+  // The control's own answer to OnCtlColor (reflected); true when it set the colours.
+  virtual bool CtlColor(Dc& dc, uint32_t ctlType, Brush* brush);
+  // Called when a dialog attaches this object to one of its controls (after the control
+  // window exists, before the dialog's initialisation goes on).
+  virtual void PreSubclassWindow();
 
   // SDL side of a top-level window (null for a child, or before it is made).
   SDL_Window* NativeWindow() const { return native_; }
@@ -162,6 +189,7 @@ class Window {
   uint32_t exStyle_ = 0;
   WindowClass class_;
   std::string text_;
+  const Font* font_ = nullptr;
   Rect rect_;
   bool invalid_ = false;
   bool erase_ = false;
