@@ -260,7 +260,13 @@ void App::RemoveWindow(Window* window) {
   for (ModalFrame& frame : modal_) {
     if (frame.window == window) frame.ended = true;
   }
-  topLevels_.erase(std::remove(topLevels_.begin(), topLevels_.end(), window), topLevels_.end());
+  const auto last = std::remove(topLevels_.begin(), topLevels_.end(), window);
+  const bool wasTopLevel = last != topLevels_.end();
+  topLevels_.erase(last, topLevels_.end());
+  // A menu or tooltip that had the X keyboard focus leaves it to nobody when it goes (no
+  // window manager hands it back), so the active window takes it again.
+  if (wasTopLevel && activeTop_ && activeTop_->NativeWindow() && activeTop_->IsWindowVisible())
+    SDL_SetWindowInputFocus(activeTop_->NativeWindow());
   if (window == mainWindow_) {
     mainWindow_ = nullptr;
     PostQuitMessage(0);
@@ -283,7 +289,12 @@ void App::DestroyOwnedBy(Window* owner) {
 
 void App::Activate(Window* top) {
   if (!top || !top->IsCreated()) return;
-  if (top->NativeWindow()) SDL_RaiseWindow(top->NativeWindow());
+  if (SDL_Window* native = top->NativeWindow()) {
+    SDL_RaiseWindow(native);
+    // Without a window manager nobody hands the keyboard back when a dialog or menu that
+    // had it goes away, and X then drops every key; so take it explicitly.
+    if (top->IsWindowVisible()) SDL_SetWindowInputFocus(native);
+  }
   Window* old = activeTop_;
   if (old == top) {
     if (!focus_ || !top->IsSelfOrDescendant(focus_)) {

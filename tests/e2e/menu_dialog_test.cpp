@@ -62,6 +62,13 @@ class MenuDialog : public ::testing::Test {
         << "no menu at the pointer";
   }
   bool FramesKeepComing() { return s.CountRepaints(frame.id, 10, e2e::Ms{20000}) >= 10; }
+  // Once the menu or dialog is gone the keyboard is the aquarium's again.
+  void ExpectEscapeEndsTheProgram() {
+    ASSERT_TRUE(s.Key("Escape"));
+    int status = -1;
+    ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << "Escape did not reach it";
+    EXPECT_EQ(status, 0);
+  }
 
   e2e::Session s{1024, 768};
   pid_t pid = -1;
@@ -88,6 +95,7 @@ TEST_F(MenuDialog, MenuOpensAtThePointerAndEscapeClosesOnlyIt) {
   EXPECT_TRUE(s.IsRunning(pid));
   EXPECT_TRUE(FramesKeepComing());
   EXPECT_TRUE(s.FindWindows(kDialogTitle).empty());  // dismissing sends no command
+  ExpectEscapeEndsTheProgram();
 }
 
 TEST_F(MenuDialog, DialogChangesTheCountsAndEscapeClosesOnlyIt) {
@@ -121,6 +129,7 @@ TEST_F(MenuDialog, DialogChangesTheCountsAndEscapeClosesOnlyIt) {
   EXPECT_TRUE(s.IsRunning(pid));
   EXPECT_EQ(s.FindWindows(kFrameTitle).size(), 1u);
   EXPECT_TRUE(FramesKeepComing());
+  ExpectEscapeEndsTheProgram();
 }
 
 // The link below the picture hands its address, and nothing else, to the desktop's opener
