@@ -1,0 +1,27 @@
+// DecodePictureFile: the user's own pictures (JPEG, PNG, BMP and the other formats stb_image
+// knows) decoded into pixels, with their size bounded before any pixel memory is taken.
+#pragma once
+#include <memory>
+#include <string>
+
+// Larger pictures are refused like damaged ones: a side or a pixel count beyond these would
+// only cost memory and start-up time for a texture the driver scales down anyway.
+constexpr int kMaxPictureSide = 8192;
+constexpr long long kMaxPicturePixels = 32LL * 1024 * 1024;
+
+struct DecodedPicture {
+  struct Free {
+    void operator()(unsigned char* pixels) const;
+  };
+  std::unique_ptr<unsigned char, Free> pixels;  // rows top first, `channels` bytes a pixel
+  int width = 0, height = 0;
+  int channels = 0;  // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
+};
+
+// True with the pixels in `out` when the file is a regular file holding a picture within the
+// bounds; false for anything else (missing, unreadable, a FIFO, damaged, too large).
+bool DecodePictureFile(const std::string& path, DecodedPicture& out);
+
+// A new texture of the decoded picture in the current GL context, made by SOIL with `flags`;
+// 0 when there is no current context or SOIL refuses it.
+unsigned int CreatePictureTexture(const DecodedPicture& picture, unsigned int flags);
