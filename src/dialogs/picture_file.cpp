@@ -1,14 +1,20 @@
-// DecodePictureFile over our own build of stb_image, and the texture made by SOIL. The
-// decoder is compiled in here, static, so that SOIL's older built-in copy of the same
-// functions can never stand in for it (its decoders crash on damaged files).
+// DecodePictureFile over our own build of stb_image, run in a child process, and the
+// texture made by SOIL. The decoder is compiled in here, static, so that SOIL's older
+// built-in copy of the same functions can never stand in for it.
 #include "dialogs/picture_file.h"
 
 #include <GL/gl.h>
 #include <SOIL/SOIL.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,7 +30,8 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
-void DecodedPicture::Free::operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+// The parent's copy of the pixels is taken with malloc, like the decoder's own.
+void DecodedPicture::Free::operator()(unsigned char* pixels) const { std::free(pixels); }
 
 namespace {
 
@@ -37,11 +44,62 @@ bool WithinBounds(int width, int height) {
          static_cast<long long>(width) * height <= kMaxPicturePixels;
 }
 
-}  // namespace
+// Set by the sanitizers when they are built in: what runs when one of them stops the
+// process.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
-bool DecodePictureFile(const std::string& path, DecodedPicture& out) {
-  out = DecodedPicture();
-  if (path.empty()) return false;
+// The longest a picture may take to decode; a 32-megapixel photograph needs about a second.
+constexpr int kDecodeTimeoutMs = 20000;
+
+// What the child sends ahead of the pixels.
+struct PictureHeader {
+  std::int32_t ok, width, height, channels;
+};
+
+std::int64_t NowMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads exactly `size` bytes unless the writer goes away or the deadline passes.
+bool ReadAll(int fd, void* data, std::size_t size, std::int64_t deadline) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const std::int64_t left = deadline - NowMs();
+    if (left <= 0) return false;
+    struct pollfd pfd = {fd, POLLIN, 0};
+    const int ready = poll(&pfd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    const ssize_t n = read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::size_t PixelBytes(int width, int height, int channels) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+         static_cast<std::size_t>(channels);
+}
+
+// The decode itself, in whatever process calls it.
+bool DecodeHere(const std::string& path, DecodedPicture& out) {
   // O_NONBLOCK: a FIFO in the list must not hang the start; only regular files are read.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
@@ -70,6 +128,71 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out) {
   out.width = w;
   out.height = h;
   out.channels = c;
+  return true;
+}
+
+// The child's whole life: decode, send the result, end without running any of the
+// parent's exit work.
+[[noreturn]] void DecodeInChild(const std::string& path, int fd) {
+  // A fault of the decoder ends the child and nothing else: no crash handler of the
+  // parent's (a sanitizer's, a fuzzer's) may act for it.
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) signal(sig, SIG_DFL);
+  DecodedPicture picture;
+  PictureHeader header = {0, 0, 0, 0};
+  if (DecodeHere(path, picture)) header = {1, picture.width, picture.height, picture.channels};
+  bool sent = WriteAll(fd, &header, sizeof header);
+  if (sent && header.ok) {
+    sent = WriteAll(fd, picture.pixels.get(),
+                    PixelBytes(picture.width, picture.height, picture.channels));
+  }
+  _exit(sent ? 0 : 1);
+}
+
+}  // namespace
+
+bool DecodePictureFile(const std::string& path, DecodedPicture& out) {
+  out = DecodedPicture();
+  if (path.empty()) return false;
+  // The decoder has faults of its own on damaged files (an out-of-range Huffman code in a
+  // progressive JPEG reads far outside its tables, for one). It runs in a child process, so
+  // that whatever a picture does to it (a crash, an endless loop) costs only that picture.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    DecodeInChild(path, fds[1]);
+  }
+  close(fds[1]);
+  const std::int64_t deadline = NowMs() + kDecodeTimeoutMs;
+  PictureHeader header = {0, 0, 0, 0};
+  bool ok = ReadAll(fds[0], &header, sizeof header, deadline) && header.ok == 1 &&
+            WithinBounds(header.width, header.height) && header.channels >= 1 &&
+            header.channels <= 4;
+  if (ok) {
+    const std::size_t bytes = PixelBytes(header.width, header.height, header.channels);
+    out.pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));
+    ok = out.pixels && ReadAll(fds[0], out.pixels.get(), bytes, deadline);
+  }
+  close(fds[0]);
+  if (!ok) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!ok) {
+    out = DecodedPicture();
+    return false;
+  }
+  out.width = header.width;
+  out.height = header.height;
+  out.channels = header.channels;
   return true;
 }
 

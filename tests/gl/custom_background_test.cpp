@@ -190,6 +190,8 @@ TEST_F(CustomBackground, DamagedAndUnsuitableFilesAreReportedNeverLoaded) {
       PngClaiming("many.png", 8000, 8000),
       PngClaiming("absurd.png", 0x7FFFFFFF, 0x7FFFFFFF),
       Bytes("text.jpg", {'h', 'e', 'l', 'l', 'o', '\n'}),
+      // A progressive JPEG whose Huffman codes send the decoder far outside its tables.
+      std::string(QF_TEST_DATA_DIR) + "/../../fuzz/seeds/picture/progressive_huffman_overrun.jpg",
       Bytes("empty.png", {}),
       dir_ + "fifo.png",
       "",
