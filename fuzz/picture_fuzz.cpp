@@ -1,6 +1,7 @@
 // Fuzzes the decoding of the user's background pictures with arbitrary file contents: the
-// size bound and the decoder, then, for small pictures, SOIL's texture on an offscreen GL
-// context with the picture list's flags.
+// decode in its child process with the size bound, then (unless the decoder faulted there)
+// the same decode here, where the fuzzer sees its coverage and both must agree, and for small
+// pictures SOIL's texture on an offscreen GL context with the picture list's flags.
 #include <GL/osmesa.h>
 #include <unistd.h>
 
@@ -55,7 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
 
   DecodedPicture picture;
-  if (!DecodePictureFile(context.path, picture)) return 0;
+  PictureDecodeEnd end = PictureDecodeEnd::kRefused;
+  const bool decoded = DecodePictureFile(context.path, picture, &end);
+  if (decoded != (end == PictureDecodeEnd::kDecoded)) std::abort();
+  if (end == PictureDecodeEnd::kDecoderFault) return 0;
+  DecodedPicture here;
+  const bool decodedHere = DecodePictureFileInProcess(context.path, here);
+  if (decodedHere != decoded || here.width != picture.width || here.height != picture.height ||
+      here.channels != picture.channels)
+    std::abort();
+  if (!decoded) return 0;
   if (picture.width < 1 || picture.height < 1 || picture.width > kMaxPictureSide ||
       picture.height > kMaxPictureSide || picture.channels < 1 || picture.channels > 4)
     std::abort();

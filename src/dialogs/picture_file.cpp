@@ -151,8 +151,14 @@ bool DecodeHere(const std::string& path, DecodedPicture& out) {
 
 }  // namespace
 
-bool DecodePictureFile(const std::string& path, DecodedPicture& out) {
+bool DecodePictureFileInProcess(const std::string& path, DecodedPicture& out) {
   out = DecodedPicture();
+  return DecodeHere(path, out);
+}
+
+bool DecodePictureFile(const std::string& path, DecodedPicture& out, PictureDecodeEnd* end) {
+  out = DecodedPicture();
+  if (end) *end = PictureDecodeEnd::kRefused;
   if (path.empty()) return false;
   // The decoder has faults of its own on damaged files (an out-of-range Huffman code in a
   // progressive JPEG reads far outside its tables, for one). It runs in a child process, so
@@ -185,7 +191,9 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (end && !exited) *end = PictureDecodeEnd::kDecoderFault;
+  ok = ok && exited;
   if (!ok) {
     out = DecodedPicture();
     return false;
@@ -193,6 +201,7 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out) {
   out.width = header.width;
   out.height = header.height;
   out.channels = header.channels;
+  if (end) *end = PictureDecodeEnd::kDecoded;
   return true;
 }
 

@@ -309,6 +309,12 @@ TEST_F(PlayListTest, ListLengthIsBoundedAndEndsAtTheLastKeyPresent) {
       {"MusicSum=9\n", 0, {}},
       // Keys are found whatever their case; a padded index is another key.
       {"MusicSum=2\nmusiclist1=/b\nMusicList00=/z\n", 2, {{0, ""}, {1, "/b"}}},
+      // The first of duplicated keys counts, even when it is empty, and only the first
+      // section of the name is read.
+      {"MusicSum=3\nMusicList1=\nMusicList1=/dup\n MusicList0 = /a \n[Other]\nMusicList2=/o\n"
+       "[Custom Settings]\nMusicList2=/later\n",
+       1,
+       {{0, "/a"}}},
       {"MusicSum=" + far + "\nMusicList" + std::to_string(kMaxListEntries - 1) + "=/last\n" +
            "MusicList" + std::to_string(kMaxListEntries) + "=/beyond\n",
        kMaxListEntries,
