@@ -9,6 +9,8 @@
 
 #include "app/aquarium_app.h"
 #include "audio/ambient_sound.h"
+#include "dialogs/custom_background_dlg.h"
+#include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
 #include "platform/message_box.h"
 
@@ -113,6 +115,8 @@ void CAquariumView::OnDestroy() {
   plat::GlContext::ReleaseCurrent();
   m_glContext.Delete();
   m_pDC.reset();
+  m_pMusicDlg.reset();
+  m_pBackgroundDlg.reset();
   KillTimer(kFrameTimer);
   Window::OnDestroy();
 }

@@ -12,6 +12,9 @@
 #include "scene/bubbles.h"
 #include "scene/scene_box.h"
 
+class CCustomMusicDlg;
+class CCustomBackgroundDlg;
+
 // Frames since the mouse last moved (or a menu or dialog opened); the cursor hides at 100.
 extern int g_nCursorIdle;
 
@@ -46,6 +49,9 @@ class CAquariumView : public plat::Window {
   SceneBox m_sceneBox;
   unsigned int m_texBackdrop = 0;
   unsigned int m_texFish[12] = {};
+  // The hidden play list player and picture list, made at the end of BuildScene.
+  std::unique_ptr<CCustomMusicDlg> m_pMusicDlg;
+  std::unique_ptr<CCustomBackgroundDlg> m_pBackgroundDlg;
   CBubbleSystem m_bubbles[3];
   float m_vEmitter[3][3] = {};
   BackdropNet m_net;

@@ -138,6 +138,21 @@ Location Find(const std::string& text, const std::string& section, const std::st
   return loc;
 }
 
+// A value as a read returns it: cut at a NUL byte, without enclosing quotes, at most
+// kMaxValueLength characters.
+std::string ValueText(const std::string& text, Span value) {
+  std::size_t begin = value.begin, end = value.end;
+  const void* nul = std::memchr(text.data() + begin, '\0', end - begin);
+  if (nul) end = Trim(text, begin, static_cast<const char*>(nul) - text.data()).end;
+  // A value in matching quotes ("a b" or 'a b') is read without them.
+  if (end - begin >= 2 && (text[begin] == '"' || text[begin] == '\'') &&
+      text[end - 1] == text[begin]) {
+    ++begin;
+    --end;
+  }
+  return text.substr(begin, std::min(end - begin, Profile::kMaxValueLength));
+}
+
 bool HasLineBreakOrNul(const std::string& s) {
   static const std::string kBreaks("\r\n\0", 3);
   return s.find_first_of(kBreaks) != s.npos;
@@ -279,16 +294,27 @@ std::string Profile::Get(const std::string& section, const std::string& key) con
   if (s.empty() || k.empty()) return std::string();
   Location loc = Find(m_text, s, k);
   if (!loc.keyFound) return std::string();
-  std::size_t begin = loc.value.begin, end = loc.value.end;
-  const void* nul = std::memchr(m_text.data() + begin, '\0', end - begin);
-  if (nul) end = Trim(m_text, begin, static_cast<const char*>(nul) - m_text.data()).end;
-  // A value in matching quotes ("a b" or 'a b') is read without them.
-  if (end - begin >= 2 && (m_text[begin] == '"' || m_text[begin] == '\'') &&
-      m_text[end - 1] == m_text[begin]) {
-    ++begin;
-    --end;
+  return ValueText(m_text, loc.value);
+}
+
+void Profile::ForEachKey(
+    const std::string& section,
+    const std::function<void(const std::string& key, const std::string& value)>& visit) const {
+  std::string s = Trimmed(section);
+  if (s.empty()) return;
+  bool inside = false;
+  for (std::size_t pos = 0; pos < m_text.size();) {
+    Line line = LineAt(m_text, pos);
+    Parsed parsed = Classify(m_text, line);
+    if (parsed.kind == Kind::kSection) {
+      if (inside) break;
+      inside = SameName(m_text, parsed.name, s);
+    } else if (inside && parsed.kind == Kind::kKey) {
+      visit(m_text.substr(parsed.name.begin, parsed.name.end - parsed.name.begin),
+            ValueText(m_text, parsed.value));
+    }
+    pos = line.next;
   }
-  return m_text.substr(begin, std::min(end - begin, kMaxValueLength));
 }
 
 bool Profile::Set(const std::string& section, const std::string& key, const std::string& value) {

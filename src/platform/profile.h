@@ -1,6 +1,7 @@
 // plat::Profile: INI files read and written one key at a time, each write replacing the
 // file atomically, and the atoi rule for the numbers kept in them.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -28,6 +29,12 @@ class Profile {
   // The value of key in section: "" when either is missing or the value is empty; cut at a
   // NUL byte, without a pair of enclosing quotes, at most kMaxValueLength characters.
   std::string Get(const std::string& section, const std::string& key) const;
+  // Every key of the first section of that name, in file order, with its value as Get reads
+  // it; a duplicated key comes each time (Get answers with the first). One pass over the text,
+  // for readers of long sections.
+  void ForEachKey(
+      const std::string& section,
+      const std::function<void(const std::string& key, const std::string& value)>& visit) const;
   // Sets key in section in memory: replaces the first such key's value in place, or
   // appends the key to the end of the first such section, or appends the section to the
   // end of the text. False (and nothing changed) for names or values that cannot be

@@ -4,11 +4,14 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "app/aquarium_view.h"
 #include "assets/packed_resource.h"
 #include "assets/texture.h"
+#include "dialogs/custom_background_dlg.h"
+#include "dialogs/custom_music_dlg.h"
 #include "platform/cursor.h"
 #include "platform/folders.h"
 #include "platform/gl_context.h"
@@ -163,9 +166,10 @@ void CAquariumView::BuildScene() {
   glFogf(GL_FOG_END, 100.0f);
   glEnable(GL_FOG);
 
-  // The two hidden dialogs, the music play list player (m_pMusicDlg) and the background
-  // picture list (m_pBackgroundDlg), are created here, modeless and hidden with the view as
-  // parent, and deleted in OnDestroy; they arrive with the dialogs.
+  m_pMusicDlg.reset(new (std::nothrow) CCustomMusicDlg);
+  if (m_pMusicDlg) m_pMusicDlg->Create(this);
+  m_pBackgroundDlg.reset(new (std::nothrow) CCustomBackgroundDlg);
+  if (m_pBackgroundDlg) m_pBackgroundDlg->Create(this);
 }
 
 void CAquariumView::RenderFrame() {

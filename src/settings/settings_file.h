@@ -1,6 +1,7 @@
 // SettingsFile: one key of the settings file per call, for the code that keeps its own
 // section there (the fish counts, the play list, the picture list).
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/profile.h"
@@ -13,6 +14,12 @@ class SettingsFile {
 
   // The key's text: "" when missing or empty, at most 127 characters.
   std::string ReadText(const char* section, const char* key) const;
+  // Every key of the section with its text, as plat::Profile::ForEachKey gives them.
+  void ForEachKey(
+      const char* section,
+      const std::function<void(const std::string& key, const std::string& value)>& visit) const {
+    m_snapshot.ForEachKey(section, visit);
+  }
   // The key's number by the atoi rule (0 when missing or not a number).
   int ReadInt(const char* section, const char* key) const;
   // Writes one key to the file at once (the file is read afresh, so edits made since

@@ -1,0 +1,57 @@
+// CCustomBackgroundDlg: the picture list read from the settings file and its textures.
+#include "dialogs/custom_background_dlg.h"
+
+#include "app/aquarium_app.h"
+#include "dialogs/indexed_list.h"
+#include "dialogs/picture_file.h"
+#include "platform/message_box.h"
+#include "settings/settings_file.h"
+
+namespace {
+constexpr const char* kSection = "Custom Images";
+}  // namespace
+
+CCustomBackgroundDlg::CCustomBackgroundDlg(MessageBoxFn messageBox)
+    : m_pfnMessageBox(messageBox ? messageBox : &plat::MessageBox::Show) {}
+
+bool CCustomBackgroundDlg::Create(plat::Window* parent) {
+  m_pParent = parent;
+  return OnInitDialog();
+}
+
+bool CCustomBackgroundDlg::OnInitDialog() {
+  LoadImageList();
+  return true;
+}
+
+void CCustomBackgroundDlg::LoadImageList() {
+  for (unsigned int& texture : m_texImages) texture = 0;
+  m_nImageCount = 0;
+  SettingsFile file;
+  const int count = file.ReadInt(kSection, "ImageSum");
+  for (const std::string& path : ReadIndexedList(file, kSection, "ImageList", count)) {
+    AddImage(path);
+  }
+}
+
+void CCustomBackgroundDlg::AddImage(const std::string& path) {
+  const int k = m_nImageCount;
+  if (k >= kMaxImages) {
+    Report("The maximum number of background is: " + std::to_string(k));
+    return;
+  }
+  DecodedPicture picture;
+  unsigned int texture = 0;
+  if (DecodePictureFile(path, picture)) texture = CreatePictureTexture(picture, kTextureFlags);
+  if (texture == 0) {
+    Report("(" + path + ")" + "image loading error.");
+    return;
+  }
+  m_texImages[k] = texture;
+  m_nImageCount = k + 1;
+}
+
+void CCustomBackgroundDlg::Report(const std::string& text) {
+  // A box without a caption of its own carries the application's name.
+  m_pfnMessageBox(m_pParent ? m_pParent->TopLevel() : nullptr, text, kAppName);
+}

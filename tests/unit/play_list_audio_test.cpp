@@ -1,0 +1,126 @@
+// The play list player on the real media player, with SDL's disk audio driver recording what
+// it plays: Repeat One repeats, Repeat All alternates, Random wins, and tracks that cannot be
+// played are passed over.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/ambient_sound.h"
+#include "audio_test_support.h"
+#include "dialogs/custom_music_dlg.h"
+#include "platform/media_player.h"
+#include "settings/settings.h"
+
+namespace {
+
+using audio_test::DiskRecorder;
+using audio_test::MsToFrames;
+using audio_test::ScratchHome;
+
+constexpr int kTrackMs = 300;
+
+class PlayListAudioTest : public ::testing::Test {
+ protected:
+  PlayListAudioTest() : recorder_(home_.File("out.raw")) {}
+  void SetUp() override {
+    ASSERT_TRUE(recorder_.opened());
+    g_bMusicActive = 1;
+    tone_ = home_.File("tone.wav");
+    second_ = home_.File("second.mp3");
+    ASSERT_TRUE(
+        audio_test::MakeWithFfmpeg(audio_test::ToneThenSilence(0.3, 0.3), "-c:a pcm_s16le", tone_));
+    ASSERT_TRUE(audio_test::MakeWithFfmpeg(audio_test::ToneThenSilence(0.3, 0.3),
+                                           "-c:a libmp3lame -b:a 128k", second_));
+    text_ = home_.File("notes.mp3");
+    audio_test::WriteBytes(text_, "these are words, not music\n");
+  }
+  void WriteSettings(const std::string& keys, const std::vector<std::string>& paths) {
+    std::string text = "[Custom Settings]\nOwnMusic=1\n" + keys;
+    text += "MusicSum=" + std::to_string(paths.size()) + "\n";
+    for (size_t i = 0; i < paths.size(); ++i) {
+      if (!paths[i].empty()) text += "MusicList" + std::to_string(i) + "=" + paths[i] + "\n";
+    }
+    audio_test::WriteBytes(SettingsFilePath(), text);
+  }
+  // Polls like the dialog's timer (only faster) and notes each track that starts playing,
+  // until `count` tracks have started or the deadline passes.
+  std::vector<int> TracksPlayed(CCustomMusicDlg& dlg, size_t count) {
+    std::vector<int> played{dlg.m_nCurrentTrack};
+    int last = dlg.m_player.GetPosition();
+    audio_test::WaitUntil(
+        [&] {
+          dlg.OnTimer(CCustomMusicDlg::kPollTimer);
+          const int now = dlg.m_player.GetPosition();
+          if (now < last) played.push_back(dlg.m_nCurrentTrack);
+          last = now;
+          return played.size() >= count;
+        },
+        20);
+    return played;
+  }
+  // Recorded frames where the tone sounds.
+  int64_t LoudFrames() {
+    int64_t loud = 0;
+    const std::vector<int16_t> s = recorder_.Samples(0, recorder_.Frames());
+    for (size_t i = 0; i + 1 < s.size(); i += 2) loud += (s[i] > 1000 || s[i] < -1000) ? 1 : 0;
+    return loud;
+  }
+
+  ScratchHome home_;
+  DiskRecorder recorder_;
+  std::string tone_, second_, text_;
+};
+
+TEST_F(PlayListAudioTest, RepeatOnePlaysTheFirstTrackAgainAndAgain) {
+  WriteSettings("", {tone_, second_});
+  CCustomMusicDlg dlg;
+  dlg.Create(nullptr);
+  ASSERT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kPlaying);
+  EXPECT_EQ(TracksPlayed(dlg, 3), (std::vector<int>{0, 0, 0}));
+  // The tone was heard more than once (the third play has only just begun).
+  EXPECT_GT(LoudFrames(), MsToFrames(kTrackMs) * 3 / 2);
+  EXPECT_EQ(plat::MediaPlayer::OpenCount(), 1);
+}
+
+TEST_F(PlayListAudioTest, RepeatAllAlternatesAndRandomWinsOverTheOtherModes) {
+  WriteSettings("CycMusic=1\nRepeatMusic=1\n", {tone_, second_});
+  {
+    CCustomMusicDlg dlg;
+    dlg.Create(nullptr);
+    EXPECT_EQ(dlg.m_nPlayMode, CCustomMusicDlg::kRepeatAll);
+    EXPECT_EQ(TracksPlayed(dlg, 4), (std::vector<int>{0, 1, 0, 1}));
+  }
+  // Random with one track that plays among three that do not: it finds it every time.
+  WriteSettings("RandomMusic=1\nCycMusic=1\nRepeatMusic=1\n",
+                {home_.File("missing.wav"), "", text_, tone_});
+  CCustomMusicDlg dlg;
+  dlg.Create(nullptr);
+  EXPECT_EQ(dlg.m_nPlayMode, CCustomMusicDlg::kRandom);
+  EXPECT_EQ(dlg.m_nTrackCount, 4);
+  EXPECT_EQ(TracksPlayed(dlg, 3), (std::vector<int>{3, 3, 3}));
+}
+
+TEST_F(PlayListAudioTest, UnplayableTracksAreSkippedAndAListOfThemStops) {
+  const std::string missing = home_.File("missing.wav");
+  {
+    // A missing file, an empty name and a text file named .mp3 before the one that plays.
+    WriteSettings("CycMusic=1\n", {missing, "", text_, second_});
+    CCustomMusicDlg dlg;
+    dlg.Create(nullptr);
+    ASSERT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kPlaying);
+    EXPECT_EQ(TracksPlayed(dlg, 2), (std::vector<int>{3, 3}));
+  }
+  for (const char* mode : {"", "CycMusic=1\n", "RandomMusic=1\n"}) {
+    SCOPED_TRACE(mode);
+    WriteSettings(mode, {missing, "", text_});
+    CCustomMusicDlg dlg;
+    dlg.Create(nullptr);
+    EXPECT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kStopped);
+    EXPECT_EQ(plat::MediaPlayer::OpenCount(), 0);
+    dlg.OnTimer(CCustomMusicDlg::kPollTimer);
+    EXPECT_EQ(g_bMusicActive, 1);  // the user's music is on: the ambient sound stays off
+  }
+}
+
+}  // namespace
