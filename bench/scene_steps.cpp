@@ -1,0 +1,65 @@
+// SpreadFishCounts, DrawFloorFrame and SimulateFrame.
+#include "scene_steps.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "app/aquarium_view.h"
+#include "fish/population.h"
+#include "platform/gl_context.h"
+#include "scene/backdrop.h"
+#include "scene/background.h"
+#include "scene/scene_box.h"
+#include "settings/settings.h"
+
+void SpreadFishCounts(int fish) {
+  if (fish < 0) fish = 0;
+  if (fish > kMaxFish) fish = kMaxFish;
+  for (int j = 0; j < kSpeciesCount; ++j)
+    g_nFishCount[j] = fish / kSpeciesCount + (j < fish % kSpeciesCount ? 1 : 0);
+}
+
+void DrawFloorFrame(CAquariumView& view) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const SceneFrustum f = FrustumForViewport(view.m_nViewWidth, view.m_nViewHeight);
+  glFrustum(f.left, f.right, f.bottom, f.top, 1.0, 1000.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(0.0, 0.0, view.m_fCameraZ - 2.0, 0.0, 0.0, -500.0, 0.0, 1.0, 0.0);
+  glViewport(0, 0, view.m_nViewWidth, view.m_nViewHeight);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float k = static_cast<float>(100 - LIGHTQIANGDU) * 0.01f;
+  const float light[4] = {k, k, k, 1.0f};
+  glLightfv(GL_LIGHT1, GL_AMBIENT, light);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, light);
+  glEnable(GL_LIGHTING);
+
+  DrawBackgroundQuad(view.m_sceneBox);
+  if (BACKGROUND == 0 && Show_Terra != 0) {
+    glBindTexture(GL_TEXTURE_2D, view.m_texBackdrop);
+    glPushMatrix();
+    DrawBackdropSheet(view.m_net);
+    glPopMatrix();
+  }
+
+  glDisable(GL_LIGHTING);
+  glFinish();
+  plat::GlContext::SwapCurrentBuffers();
+}
+
+void SimulateFrame(CAquariumView& view) {
+  const int total = ComputeSpeciesRanges(g_nFishCount).total;
+  for (int i = 0; i < total && i <= view.m_nWarmup && i < kMaxFish; ++i) {
+    CFish& fish = view.m_fish[i];
+    FishPose pose;
+    fish.Animate(pose);
+    fish.EasePitch();
+    fish.Wander();
+    fish.Move();
+    fish.UpdateBox();
+    KeepFishApart(view.m_fish, total, i);
+  }
+  for (CBubbleSystem& bubbles : view.m_bubbles) bubbles.Update();
+}
