@@ -113,6 +113,14 @@ bool RunProgram(const ProgramRunOptions& options, double seconds, ProgramRun& ou
     }
     if (!swapped) usleep(1000);
   }
+  const uint64_t settleDeadline = NowNs() + 120000000000ull;
+  while (swapped && !exited && options.settleSwaps > 0 && NowNs() < settleDeadline) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(log, ec);
+    if (!ec && size >= sizeof(uint64_t) * static_cast<unsigned>(options.settleSwaps + 1)) break;
+    usleep(5000);
+    exited = waitpid(pid, &status, WNOHANG) == pid;
+  }
   if (swapped && seconds > 0) {
     const uint64_t until = NowNs() + static_cast<uint64_t>(seconds * 1e9);
     while (NowNs() < until && !exited) {

@@ -13,6 +13,9 @@ struct ProgramRunOptions {
   // run a cold cache of its own, as on the very first start on a machine.
   std::string cacheDir;
   int llvmpipeThreads = 2;
+  // Swaps to wait for after the first one before the measured seconds start (the help text
+  // of the first 200 frames makes them slower than the rest of the run).
+  int settleSwaps = 0;
   bool forceSoftware = true;  // llvmpipe even where a GPU driver exists
 };
 
@@ -22,6 +25,7 @@ struct ProgramRun {
   double peakRssMb = 0;          // VmHWM when the run was stopped
 };
 
-// Starts the program, waits for its first swap (at most 60 s), lets it run `seconds` more,
-// then stops it. False with a reason on stderr if it never swapped.
+// Starts the program, waits for its first swap (at most 60 s) and then for settleSwaps more
+// (at most 120 s), lets it run `seconds` more, then stops it. False with a reason on stderr if it
+// never swapped.
 bool RunProgram(const ProgramRunOptions& options, double seconds, ProgramRun& out);

@@ -68,7 +68,8 @@ void Usage(FILE* to) {
                "  --startup-runs N  start-ups of the real program to time, default 5 (0: none)\n"
                "  --program PATH    the aquarium executable, default " QF_PROGRAM_PATH
                "\n"
-               "  --pacing S        only run the real program S seconds and report the\n"
+               "  --pacing S        only run the real program S seconds (after its first 210\n"
+               "                    frames, which show the help text) and report the\n"
                "                    intervals between its swaps\n"
                "  --record-pixels F write a hash of every frame's pixels to F\n"
                "  --check-pixels F  compare every frame's pixels with such a record\n"
@@ -290,22 +291,28 @@ void PrintSetting(const Options& o) {
   std::printf("gl_alpha_bits: %d\ngl_depth_bits: %d\n", alpha, depth);
 }
 
+// Frames of the program after its help text has gone (200 frames), as it runs for hours.
+constexpr int kPacingSettleSwaps = 210;
+
 int RunPacing(const Options& o, const std::string& display) {
-  ProgramRunOptions p{o.program, o.shim, display, "", o.threads, o.forceSoftware};
+  ProgramRunOptions p{o.program,          o.shim,         display, "", o.threads,
+                      kPacingSettleSwaps, o.forceSoftware};
   ProgramRun run;
   const double load0 = LoadAverage();
   if (!RunProgram(p, o.pacingSeconds, run)) return 1;
-  // Intervals from one second after the first frame on: start-up is not pacing.
-  std::vector<double> intervals;
-  for (std::size_t i = 1; i < run.swapNs.size(); ++i) {
-    if (run.swapNs[i - 1] < run.swapNs.front() + 1000000000u) continue;
-    intervals.push_back(static_cast<double>(run.swapNs[i] - run.swapNs[i - 1]) / 1e6);
+  if (run.swapNs.size() <= static_cast<std::size_t>(kPacingSettleSwaps) + 1) {
+    std::fprintf(stderr, "quillfin-bench: the program stopped swapping\n");
+    return 1;
   }
-  const double span = static_cast<double>(run.swapNs.back() - run.swapNs.front()) / 1e9;
+  std::vector<double> intervals;
+  for (std::size_t i = kPacingSettleSwaps + 1; i < run.swapNs.size(); ++i)
+    intervals.push_back(static_cast<double>(run.swapNs[i] - run.swapNs[i - 1]) / 1e6);
+  const double span = static_cast<double>(run.swapNs.back() - run.swapNs[kPacingSettleSwaps]) / 1e9;
   std::printf("size: %dx%d\nlp_num_threads: %d\n", o.width, o.height, o.threads);
   Figure("pacing_seconds", span, 2);
-  Figure("frames", static_cast<double>(run.swapNs.size()), 0);
-  Figure("fps", span > 0 ? static_cast<double>(run.swapNs.size() - 1) / span : 0, 1);
+  Figure("pacing_after_frame", kPacingSettleSwaps, 0);
+  Figure("frames", static_cast<double>(intervals.size()), 0);
+  Figure("fps", span > 0 ? static_cast<double>(intervals.size()) / span : 0, 1);
   Figure("frame_interval_ms_p50", Percentile(intervals, 0.50));
   Figure("frame_interval_ms_p99", Percentile(intervals, 0.99));
   Figure("frame_interval_ms_max", Percentile(intervals, 1.0));
