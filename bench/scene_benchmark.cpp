@@ -418,6 +418,9 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   window.Drain();
   view.m_nViewWidth = view.m_nViewHeight = 64;
   window.Draw(20);
+  int drawableW = 0, drawableH = 0;
+  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableW, &drawableH);
+  std::printf("submit_drawable: %dx%d\n", drawableW, drawableH);
   Samples submit;
   for (int i = 0; i < o.frames; ++i) submit.Time([&] { window.Draw(1); });
   Figure("submit_cpu_us_median", Median(submit.cpuMs) * 1e3, 1);
