@@ -260,14 +260,21 @@ class SceneWindow {
   CAquariumView& View() { return frame_->m_wndView; }
   CMainFrame& Frame() { return *frame_; }
 
-  // Window-system messages are handled; the view's own ticks and paints are dropped, because
-  // the benchmark decides when a frame is drawn.
+  // Window-system messages are handled; the view's own ticks are dropped and its paints
+  // validated without drawing, because the benchmark decides when a frame is drawn.
   void Drain() {
     plat::Message m;
     for (int n = 0; n < 256 && app_.PeekMessage(&m, nullptr, 0, UINT32_MAX, true); ++n) {
-      if (m.message != plat::kMsgTimer && m.message != plat::kMsgPaint) app_.DispatchMessage(m);
+      ++drained_;
+      if (m.message == plat::kMsgPaint) {
+        frame_->Validate();
+        View().Validate();
+      } else if (m.message != plat::kMsgTimer) {
+        app_.DispatchMessage(m);
+      }
     }
   }
+  long Drained() const { return drained_; }
   void Draw(int count) {
     for (int i = 0; i < count; ++i) {
       View().RenderFrame();
@@ -278,6 +285,7 @@ class SceneWindow {
  private:
   plat::App app_;
   std::unique_ptr<CMainFrame> frame_;
+  long drained_ = 0;
 };
 
 void PrintSetting(const Options& o) {
