@@ -400,7 +400,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   const double load0 = LoadAverage();
 
   window.Draw(o.warmup);
-  Samples frame, floor;
+  Samples frame, floor, floorBlack;
   const int perRound = std::max(1, o.frames / o.rounds);
   for (int r = 0; r < o.rounds; ++r) {
     for (int i = 0; i < perRound; ++i) frame.Time([&] { window.Draw(1); });
@@ -409,12 +409,20 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
         DrawFloorFrame(view);
         window.Drain();
       });
+    for (int i = 0; i < perRound; ++i)
+      floorBlack.Time([&] {
+        DrawFloorFrame(view, true);
+        window.Drain();
+      });
   }
   Figure("frame_cpu_ms_median", Median(frame.cpuMs));
   Figure("frame_wall_ms_median", Median(frame.wallMs));
   Figure("floor_cpu_ms_median", Median(floor.cpuMs));
   Figure("floor_wall_ms_median", Median(floor.wallMs));
   Figure("frame_to_floor_cpu_ratio", Median(frame.cpuMs) / Median(floor.cpuMs), 2);
+  Figure("floor_with_black_layer_cpu_ms_median", Median(floorBlack.cpuMs));
+  Figure("frame_to_floor_with_black_layer_cpu_ratio",
+         Median(frame.cpuMs) / Median(floorBlack.cpuMs), 2);
 
   Samples sim;
   for (int i = 0; i < o.frames; ++i) sim.Time([&] { SimulateFrame(view); });

@@ -19,7 +19,30 @@ void SpreadFishCounts(int fish) {
     g_nFishCount[j] = fish / kSpeciesCount + (j < fish % kSpeciesCount ? 1 : 0);
 }
 
-void DrawFloorFrame(CAquariumView& view) {
+namespace {
+
+// The fixed-colour background quad in black, where the scene used to draw it.
+void DrawBlackLayer(const SceneBox& box) {
+  const float z = 3.0f * box.zFront;
+  const float x0 = 2.0f * box.xMin, x1 = 2.0f * box.xMax;
+  const float y0 = 3.0f * box.yMin, y1 = 3.0f * box.yMax;
+  glShadeModel(GL_SMOOTH);
+  glDisable(GL_TEXTURE_2D);
+  glBegin(GL_QUADS);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  glColor3ub(0, 0, 0);
+  glVertex3f(x0, y0, z);
+  glVertex3f(x1, y0, z);
+  glVertex3f(x1, y1, z);
+  glVertex3f(x0, y1, z);
+  glEnd();
+  glColor3ub(255, 255, 255);
+  glEnable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void DrawFloorFrame(CAquariumView& view, bool blackLayer) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   const SceneFrustum f = FrustumForViewport(view.m_nViewWidth, view.m_nViewHeight);
@@ -36,6 +59,7 @@ void DrawFloorFrame(CAquariumView& view) {
   glLightfv(GL_LIGHT1, GL_DIFFUSE, light);
   glEnable(GL_LIGHTING);
 
+  if (blackLayer) DrawBlackLayer(view.m_sceneBox);
   DrawBackgroundQuad(view.m_sceneBox);
   if (BACKGROUND == 0 && Show_Terra != 0) {
     glBindTexture(GL_TEXTURE_2D, view.m_texBackdrop);

@@ -9,8 +9,10 @@ void SpreadFishCounts(int fish);
 
 // The floor: what no frame of this scene can leave out. Projection, camera, viewport and
 // clear as the frame sets them, the light level, the background quad and the backdrop sheet
-// with the scene's own state and textures, then glFinish and the swap.
-void DrawFloorFrame(CAquariumView& view);
+// with the scene's own state and textures, then glFinish and the swap. With `blackLayer`
+// the full-screen black background quad that the scene now leaves out is drawn as well, as
+// it used to be: the floor as it was, measured in the same run.
+void DrawFloorFrame(CAquariumView& view, bool blackLayer = false);
 
 // One frame's simulation without GL: every fish in play animates, eases, wanders, moves and
 // updates its boxes, the separation pass runs after each, and the bubbles advance.
