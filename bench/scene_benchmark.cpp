@@ -343,9 +343,10 @@ void WritePpm(const std::string& path, int w, int h, const std::vector<unsigned 
     out.write(reinterpret_cast<const char*>(&rgb[static_cast<std::size_t>(y) * w * 3]), w * 3);
 }
 
-// Every frame from the first on, read back from the front buffer after its swap (what the
-// window shows) and hashed. rand() is never seeded by the program, so two builds that draw the
-// same thing give the same record.
+// Every frame from the first on, read back after its swap and hashed. The frame ends with the
+// swap, so it is read from the back buffer, which llvmpipe's software path leaves holding the
+// frame it has just shown (its front buffer reads back black under Xvfb). rand() is never
+// seeded by the program, so two builds that draw the same thing give the same record.
 int RunPixels(const Options& o, SceneWindow& window) {
   CAquariumView& view = window.View();
   const int w = view.m_nViewWidth, h = view.m_nViewHeight;
