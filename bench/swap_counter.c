@@ -1,6 +1,7 @@
 /* swap_counter.c: LD_PRELOAD shim that counts presented frames (glXSwapBuffers and
- * eglSwapBuffers calls) into a shared 8-byte counter file, so a benchmark can read frame
- * counts of any GL program from outside the process.
+ * eglSwapBuffers calls) into a shared 8-byte counter file, and can log the time of every
+ * swap, so a benchmark can read frame counts and frame pacing of any GL program from
+ * outside the process.
  *
  * Programs reach a swap function three ways: linked directly (the PLT resolves to this
  * file's definition because it is preloaded), through glXGetProcAddress[ARB] or
@@ -8,7 +9,9 @@
  * two are wrapped below so that all three land in the same counting functions.
  *
  * QF_SWAP_COUNTER names the counter file; the caller creates it with 8 zero bytes. Without
- * it the shim passes calls through and counts nothing. */
+ * it the shim passes calls through and counts nothing. QF_SWAP_LOG names a file to which
+ * every swap appends its CLOCK_MONOTONIC time in nanoseconds (8 bytes, host order) once it
+ * has returned; the caller compares these with its own clock (start-up time, intervals). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 typedef void (*glx_swap_fn)(void* display, unsigned long drawable);
@@ -25,6 +29,7 @@ typedef void* (*dlsym_fn)(void* handle, const char* name);
 
 static volatile uint64_t* counter;
 static int counter_tried;
+static int log_fd = -1;
 /* One frame is one swap even if a swap function ever calls the other one inside. */
 static __thread int in_swap;
 
@@ -45,6 +50,8 @@ static void* library_symbol(const char* library, const char* name) {
 
 static void open_counter(void) {
   counter_tried = 1;
+  const char* log_path = getenv("QF_SWAP_LOG");
+  if (log_path && *log_path) log_fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   const char* path = getenv("QF_SWAP_COUNTER");
   if (!path || !*path) return;
   int fd = open(path, O_RDWR | O_CLOEXEC);
@@ -58,6 +65,16 @@ static void open_counter(void) {
 static void count_frame(void) {
   if (!counter_tried) open_counter();
   if (counter) __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
+  if (log_fd >= 0) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const uint64_t ns = (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec;
+    /* One 8-byte append is atomic enough for a reader that rounds down to whole records. */
+    if (write(log_fd, &ns, sizeof ns) != (ssize_t)sizeof ns) {
+      close(log_fd);
+      log_fd = -1;
+    }
+  }
 }
 
 void glXSwapBuffers(void* display, unsigned long drawable) {

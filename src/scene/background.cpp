@@ -51,11 +51,34 @@ void DrawQuad(const SceneBox& box, CornerColour corner) {
   glEnable(GL_TEXTURE_2D);
 }
 
+// The black fixed-colour quad alone, unfogged, gives exactly the pixels the clear left:
+// colour material makes its ambient and diffuse black and it has no emission or specular, so it
+// is black at every light level, and everything drawn after it with the depth test on lies in
+// front of it (the fish and the sheet are nearer than 3 * zFront = -150; the bubbles are drawn
+// without the test). On a large screen it is a whole layer of fill for nothing, so only its
+// state changes are made. Fog (the first frame) would tint it, and a gradient or cycling quad
+// that its depth would have hidden must stay hidden, so then it is drawn.
+bool FixedQuadIsInvisible() {
+  return (static_cast<unsigned>(BACKCOLOR) & 0xFFFFFFu) == 0 && BACK_MANJIANBIAN == 0 &&
+         BACK_AUTOJIANBIAN == 0 && !glIsEnabled(GL_FOG);
+}
+
+void SkipQuad() {
+  glShadeModel(GL_SMOOTH);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  glColor3ub(255, 255, 255);
+  glEnable(GL_TEXTURE_2D);
+}
+
 }  // namespace
 
 void DrawBackgroundQuad(const SceneBox& box) {
   if (BACK_GUDING != 0) {
-    DrawQuad(box, [](int) { ColourFromSetting(BACKCOLOR); });
+    if (FixedQuadIsInvisible()) {
+      SkipQuad();
+    } else {
+      DrawQuad(box, [](int) { ColourFromSetting(BACKCOLOR); });
+    }
   }
   if (BACK_MANJIANBIAN != 0) {
     DrawQuad(box, [](int corner) { ColourFromSetting(corner < 2 ? BACK_COLOR2 : BACK_COLOR1); });

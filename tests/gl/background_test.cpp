@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "feedback.h"
 #include "offscreen_gl.h"
@@ -73,6 +74,8 @@ TEST_F(Background, ModesThatFillTheViewInOneColour) {
       {"fixed red (red is the low byte)", {1, 255}, {255, 0, 0}},
       {"fixed blue", {1, 0xFF0000}, {0, 0, 255}},
       {"fixed before gradient", {1, 255, 1, 65280, 65280}, {255, 0, 0}},
+      {"black fixed before gradient", {1, 0, 1, 65280, 65280}, {0, 0, 0}},
+      {"black fixed before cycling", {1, 0, 0, 0, 0, 1, 1, 0.0f}, {0, 0, 0}},
       {"fixed before cycling", {1, 16777215, 0, 0, 0, 1, 1, 0.0f}, {255, 255, 255}},
   };
   for (const UniformCase& c : cases) {
@@ -215,6 +218,69 @@ TEST_F(Background, LeavesTexturingOnAndTheColourWhite) {
   EXPECT_FLOAT_EQ(colour[0], 1.0f);
   EXPECT_FLOAT_EQ(colour[1], 1.0f);
   EXPECT_FLOAT_EQ(colour[2], 1.0f);
+}
+
+// What the frame leaves behind for the fish: the colours of the view and the current state.
+struct FrameResult {
+  std::vector<std::uint8_t> rgb;
+  GLfloat colour[4], normal[3];
+  GLint shadeModel;
+  GLboolean textured;
+};
+
+TEST_F(Background, BlackFixedQuadLeavesWhatTheClearLeft) {
+  // With fog of density 0 the quad is drawn but not tinted: the reference for the frames
+  // without fog, where it may be left out. Both must look the same at any light level and
+  // leave the same state (the window has no alpha channel, so only red, green, blue count).
+  auto draw = [&](bool fog, float light) {
+    glFogi(GL_FOG_MODE, GL_EXP);
+    glFogf(GL_FOG_DENSITY, 0.0f);
+    if (fog) glEnable(GL_FOG);
+    SetUpSceneView(kW, kH);
+    glNormal3f(0.3f, 0.4f, 0.5f);
+    glColor3ub(10, 20, 30);
+    glShadeModel(GL_FLAT);
+    const GLfloat level[4] = {light, light, light, 1.0f};
+    glLightfv(GL_LIGHT1, GL_AMBIENT, level);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, level);
+    glEnable(GL_LIGHTING);
+    DrawBackgroundQuad(kBox1024);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    FrameResult r;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const auto p = gl_.Pixel(x, y);
+        r.rgb.insert(r.rgb.end(), p.begin(), p.begin() + 3);
+      }
+    glGetFloatv(GL_CURRENT_COLOR, r.colour);
+    glGetFloatv(GL_CURRENT_NORMAL, r.normal);
+    glGetIntegerv(GL_SHADE_MODEL, &r.shadeModel);
+    r.textured = glIsEnabled(GL_TEXTURE_2D);
+    return r;
+  };
+  Apply({1, 0});
+  for (float light : {1.0f, 0.35f}) {
+    const FrameResult drawn = draw(true, light), left = draw(false, light);
+    EXPECT_EQ(drawn.rgb, left.rgb) << "light " << light;
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(drawn.colour[c], left.colour[c]) << c;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(drawn.normal[c], left.normal[c]) << c;
+    EXPECT_EQ(drawn.shadeModel, left.shadeModel);
+    EXPECT_EQ(drawn.textured, left.textured);
+  }
+}
+
+TEST_F(Background, FogOfTheFirstFrameTintsTheBlackQuad) {
+  Apply({1, 0});
+  const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glFogi(GL_FOG_MODE, GL_EXP);
+  glFogfv(GL_FOG_COLOR, white);
+  glFogf(GL_FOG_DENSITY, 0.5f);
+  glEnable(GL_FOG);
+  DrawFrame();
+  glDisable(GL_FOG);
+  ExpectNear(At(kW / 2, kH / 2), {255, 255, 255}, 1, "centre");
+  ExpectNear(At(0, 0), {255, 255, 255}, 1, "corner");
 }
 
 }  // namespace

@@ -1,0 +1,518 @@
+// quillfin-bench: CPU and wall time of the aquarium's own frames (the view's BuildScene and
+// RenderFrame in the program's own frame window), the floor under them, the simulation alone,
+// the frame at a tiny viewport, start-up and memory of the real program, its frame pacing, and
+// a pixel record of frames that proves a change left every pixel as it was.
+//
+// Output is one "name: value" line per figure. CPU time is getrusage(RUSAGE_SELF) user +
+// system, so llvmpipe's rasteriser threads count.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/aquarium_app.h"
+#include "app/main_frame.h"
+#include "embedded_resources.h"
+#include "fish/population.h"
+#include "platform/app.h"
+#include "platform/screen.h"
+#include "private_display.h"
+#include "program_run.h"
+#include "scene_steps.h"
+
+namespace {
+
+struct Options {
+  int width = 1920, height = 1080;
+  int frames = 300;
+  int warmup = 250;  // past the 200 frames of help text and the 50 of the fish warm-up
+  int rounds = 5;
+  int fish = kMaxFish;
+  int threads = 2;
+  bool userDisplay = false;
+  bool forceSoftware = true;
+  int startupRuns = 5;
+  double pacingSeconds = 0;
+  std::string program = QF_PROGRAM_PATH;
+  std::string shim = QF_SWAP_SHIM_PATH;
+  std::string recordPixels, checkPixels, dumpDir;
+};
+
+void Usage(FILE* to) {
+  std::fprintf(to,
+               "usage: quillfin-bench [--size WxH] [--frames N] [--fish N] [--warmup N]\n"
+               "                      [--rounds R] [--threads N] [--display] [--hardware]\n"
+               "                      [--startup-runs N] [--program PATH]\n"
+               "       quillfin-bench --pacing SECONDS [--size WxH] [--threads N]\n"
+               "       quillfin-bench --record-pixels FILE | --check-pixels FILE\n"
+               "                      [--size WxH] [--frames N] [--dump-dir DIR]\n"
+               "  --size WxH        window (and private screen) size, default 1920x1080\n"
+               "  --frames N        measured frames per figure, default 300\n"
+               "  --fish N          fish spread over the ten species, 0..50, default 50\n"
+               "  --warmup N        frames before measuring, default 250\n"
+               "  --rounds R        frames and floor frames alternate in R blocks, default 5\n"
+               "  --threads N       LP_NUM_THREADS for llvmpipe, default 2\n"
+               "  --display         draw on $DISPLAY instead of a private Xvfb\n"
+               "  --hardware        do not force Mesa's llvmpipe\n"
+               "  --startup-runs N  start-ups of the real program to time, default 5 (0: none)\n"
+               "  --program PATH    the aquarium executable, default " QF_PROGRAM_PATH
+               "\n"
+               "  --pacing S        only run the real program S seconds (after its first 210\n"
+               "                    frames, which show the help text) and report the\n"
+               "                    intervals between its swaps\n"
+               "  --record-pixels F write a hash of every frame's pixels to F\n"
+               "  --check-pixels F  compare every frame's pixels with such a record\n"
+               "  --dump-dir DIR    also save the first, middle and last frame as PPM\n");
+}
+
+bool ParseSize(const char* text, int& w, int& h) {
+  char x = 0;
+  return std::sscanf(text, "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w > 0 && h > 0 && w <= 16384 &&
+         h <= 16384;
+}
+
+bool ParseInt(const char* text, int lo, int hi, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    bool ok = true;
+    if (a == "--display") {
+      o.userDisplay = true;
+      continue;
+    }
+    if (a == "--hardware") {
+      o.forceSoftware = false;
+      continue;
+    }
+    if (a == "-h" || a == "--help") {
+      Usage(stdout);
+      std::exit(0);
+    }
+    if (!next) {
+      std::fprintf(stderr, "quillfin-bench: %s needs a value\n", a.c_str());
+      return false;
+    }
+    ++i;
+    if (a == "--size") {
+      ok = ParseSize(next, o.width, o.height);
+    } else if (a == "--frames") {
+      ok = ParseInt(next, 1, 1000000, o.frames);
+    } else if (a == "--fish") {
+      ok = ParseInt(next, 0, kMaxFish, o.fish);
+    } else if (a == "--warmup") {
+      ok = ParseInt(next, 0, 1000000, o.warmup);
+    } else if (a == "--rounds") {
+      ok = ParseInt(next, 1, 1000, o.rounds);
+    } else if (a == "--threads") {
+      ok = ParseInt(next, 0, 64, o.threads);
+    } else if (a == "--startup-runs") {
+      ok = ParseInt(next, 0, 100, o.startupRuns);
+    } else if (a == "--program") {
+      o.program = next;
+    } else if (a == "--pacing") {
+      char* end = nullptr;
+      o.pacingSeconds = std::strtod(next, &end);
+      ok = end != next && *end == '\0' && o.pacingSeconds > 0 && o.pacingSeconds <= 3600;
+    } else if (a == "--record-pixels") {
+      o.recordPixels = next;
+    } else if (a == "--check-pixels") {
+      o.checkPixels = next;
+    } else if (a == "--dump-dir") {
+      o.dumpDir = next;
+    } else {
+      std::fprintf(stderr, "quillfin-bench: unknown option %s\n", a.c_str());
+      return false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "quillfin-bench: bad value for %s: %s\n", a.c_str(), next);
+      return false;
+    }
+  }
+  return true;
+}
+
+double NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double CpuMs() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
+
+struct Samples {
+  std::vector<double> cpuMs, wallMs;
+  template <class F>
+  void Time(F step) {
+    const double c0 = CpuMs(), w0 = NowMs();
+    step();
+    const double c1 = CpuMs(), w1 = NowMs();
+    cpuMs.push_back(c1 - c0);
+    wallMs.push_back(w1 - w0);
+  }
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+double Median(const std::vector<double>& v) { return Percentile(v, 0.5); }
+
+double LoadAverage() {
+  double load = 0;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
+}
+
+void Figure(const char* name, double value, int decimals = 3) {
+  std::printf("%s: %.*f\n", name, decimals, value);
+  std::fflush(stdout);
+}
+
+// A fresh home for this process, so that every setting takes its default; removed at exit.
+class FreshHome {
+ public:
+  bool Create() {
+    char base[] = "/tmp/quillfin-bench-XXXXXX";
+    if (!mkdtemp(base)) return false;
+    path_ = base;
+    for (const char* sub : {"/.config/quillfin", "/.local/share", "/.cache", "/run", "/tmp"})
+      std::filesystem::create_directories(path_ + sub);
+    setenv("HOME", path_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (path_ + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (path_ + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (path_ + "/.cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (path_ + "/run").c_str(), 1);
+    setenv("TMPDIR", (path_ + "/tmp").c_str(), 1);
+    return true;
+  }
+  // The fish counts are the one thing the benchmark chooses; the rest stays unwritten.
+  void WriteFishCounts(int fish) {
+    SpreadFishCounts(fish);
+    std::ofstream ini(path_ + "/.config/quillfin/QuillfinScrSet.ini");
+    ini << "[Fish Number]\n";
+    for (int j = 0; j < kSpeciesCount; ++j) ini << "Fish" << j << "=" << g_nFishCount[j] << "\n";
+  }
+  const std::string& Path() const { return path_; }
+  ~FreshHome() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::string path_;
+};
+
+// The program's own frame and view, made the way the application makes them, minus the
+// single-instance locks (a benchmark may run beside the aquarium) and minus the message loop:
+// the benchmark draws the frames itself, as fast as they come.
+class SceneWindow {
+ public:
+  bool Open(int width, int height) {
+    if (!app_.StartVideo()) {
+      std::fprintf(stderr, "quillfin-bench: SDL video: %s\n", SDL_GetError());
+      return false;
+    }
+    plat::Screen::SetOffscreenSize(width, height);
+    frame_ = std::make_unique<CMainFrame>();
+    app_.SetMainWindow(frame_.get());
+    if (!frame_->LoadFrame(kAppName, plat::kStyleOverlappedWindow)) return false;
+    frame_->CenterWindow();
+    frame_->UpdateWindow();
+    frame_->ShowWindow(plat::ShowCommand::kShowMaximized);
+    if (!SDL_GL_GetCurrentContext()) {
+      std::fprintf(stderr, "quillfin-bench: the view has no GL context\n");
+      return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    Drain();
+    return true;
+  }
+  ~SceneWindow() {
+    frame_.reset();
+    app_.StopVideo();
+  }
+  CAquariumView& View() { return frame_->m_wndView; }
+  CMainFrame& Frame() { return *frame_; }
+
+  // Window-system messages are handled; the view's own ticks are dropped and its paints
+  // validated without drawing, because the benchmark decides when a frame is drawn.
+  void Drain() {
+    plat::Message m;
+    for (int n = 0; n < 256 && app_.PeekMessage(&m, nullptr, 0, UINT32_MAX, true); ++n) {
+      ++drained_;
+      if (m.message == plat::kMsgPaint) {
+        frame_->Validate();
+        View().Validate();
+      } else if (m.message != plat::kMsgTimer) {
+        app_.DispatchMessage(m);
+      }
+    }
+  }
+  long Drained() const { return drained_; }
+  void Draw(int count) {
+    for (int i = 0; i < count; ++i) {
+      View().RenderFrame();
+      Drain();
+    }
+  }
+
+ private:
+  plat::App app_;
+  std::unique_ptr<CMainFrame> frame_;
+  long drained_ = 0;
+};
+
+void PrintSetting(const Options& o) {
+  std::printf("size: %dx%d\n", o.width, o.height);
+  std::printf("lp_num_threads: %d\n", o.threads);
+  std::printf("fish: %d\n", o.fish);
+  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  GLint alpha = 0, depth = 0;
+  glGetIntegerv(GL_ALPHA_BITS, &alpha);
+  glGetIntegerv(GL_DEPTH_BITS, &depth);
+  std::printf("gl_alpha_bits: %d\ngl_depth_bits: %d\n", alpha, depth);
+}
+
+// Frames of the program after its help text has gone (200 frames), as it runs for hours.
+constexpr int kPacingSettleSwaps = 210;
+
+int RunPacing(const Options& o, const std::string& display) {
+  ProgramRunOptions p{o.program,          o.shim,         display, "", o.threads,
+                      kPacingSettleSwaps, o.forceSoftware};
+  ProgramRun run;
+  const double load0 = LoadAverage();
+  if (!RunProgram(p, o.pacingSeconds, run)) return 1;
+  if (run.swapNs.size() <= static_cast<std::size_t>(kPacingSettleSwaps) + 1) {
+    std::fprintf(stderr, "quillfin-bench: the program stopped swapping\n");
+    return 1;
+  }
+  std::vector<double> intervals;
+  for (std::size_t i = kPacingSettleSwaps + 1; i < run.swapNs.size(); ++i)
+    intervals.push_back(static_cast<double>(run.swapNs[i] - run.swapNs[i - 1]) / 1e6);
+  const double span = static_cast<double>(run.swapNs.back() - run.swapNs[kPacingSettleSwaps]) / 1e9;
+  std::printf("size: %dx%d\nlp_num_threads: %d\n", o.width, o.height, o.threads);
+  Figure("pacing_seconds", span, 2);
+  Figure("pacing_after_frame", kPacingSettleSwaps, 0);
+  Figure("frames", static_cast<double>(intervals.size()), 0);
+  Figure("fps", span > 0 ? static_cast<double>(intervals.size()) / span : 0, 1);
+  Figure("frame_interval_ms_p50", Percentile(intervals, 0.50));
+  Figure("frame_interval_ms_p99", Percentile(intervals, 0.99));
+  Figure("frame_interval_ms_max", Percentile(intervals, 1.0));
+  Figure("peak_rss_mb", run.peakRssMb, 1);
+  Figure("loadavg_1min_start", load0, 2);
+  Figure("loadavg_1min_end", LoadAverage(), 2);
+  return 0;
+}
+
+uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+void WritePpm(const std::string& path, int w, int h, const std::vector<unsigned char>& rgb) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << w << " " << h << "\n255\n";
+  for (int y = h - 1; y >= 0; --y)  // GL rows run bottom-up
+    out.write(reinterpret_cast<const char*>(&rgb[static_cast<std::size_t>(y) * w * 3]), w * 3);
+}
+
+// Every frame from the first on, read back after its swap and hashed. The frame ends with the
+// swap, so it is read from the back buffer, which llvmpipe's software path leaves holding the
+// frame it has just shown (its front buffer reads back black under Xvfb). rand() is never
+// seeded by the program, so two builds that draw the same thing give the same record.
+int RunPixels(const Options& o, SceneWindow& window) {
+  CAquariumView& view = window.View();
+  const int w = view.m_nViewWidth, h = view.m_nViewHeight;
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+  std::vector<std::string> expected;
+  if (!o.checkPixels.empty()) {
+    std::ifstream in(o.checkPixels);
+    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    if (expected.empty()) {
+      std::fprintf(stderr, "quillfin-bench: no record in %s\n", o.checkPixels.c_str());
+      return 2;
+    }
+  }
+  std::ofstream record;
+  if (!o.recordPixels.empty()) record.open(o.recordPixels);
+  const int first = view.m_nWarmup;  // frames the window's own first paint drew
+  int differing = 0, firstDiffering = 0;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  for (int f = 0; f < o.frames; ++f) {
+    window.Draw(1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    char line[96];
+    std::snprintf(line, sizeof line, "frame %d %dx%d %016llx", first + f + 1, w, h,
+                  static_cast<unsigned long long>(Fnv1a(rgb)));
+    if (record.is_open()) record << line << "\n";
+    if (!expected.empty()) {
+      const bool same = static_cast<std::size_t>(f) < expected.size() && expected[f] == line;
+      if (!same && differing++ == 0) firstDiffering = first + f + 1;
+    }
+    if (!o.dumpDir.empty() && (f == 0 || f == o.frames / 2 || f == o.frames - 1)) {
+      std::filesystem::create_directories(o.dumpDir);
+      WritePpm(o.dumpDir + "/frame" + std::to_string(first + f + 1) + ".ppm", w, h, rgb);
+    }
+  }
+  std::printf("pixel_frames: %d\n", o.frames);
+  if (expected.empty()) return 0;
+  if (static_cast<std::size_t>(o.frames) != expected.size()) {
+    std::printf("pixel_check: record holds %zu frames, drew %d\n", expected.size(), o.frames);
+    return 1;
+  }
+  std::printf("pixel_frames_differing: %d\n", differing);
+  if (differing) std::printf("pixel_first_differing_frame: %d\n", firstDiffering);
+  std::printf("pixel_check: %s\n", differing ? "DIFFERENT" : "identical");
+  return differing ? 1 : 0;
+}
+
+int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
+              const std::string& display) {
+  CAquariumView& view = window.View();
+  PrintSetting(o);
+  const double load0 = LoadAverage();
+
+  window.Draw(o.warmup);
+  Samples frame, floor, floorBlack;
+  const int perRound = std::max(1, o.frames / o.rounds);
+  for (int r = 0; r < o.rounds; ++r) {
+    for (int i = 0; i < perRound; ++i) frame.Time([&] { window.Draw(1); });
+    for (int i = 0; i < perRound; ++i)
+      floor.Time([&] {
+        DrawFloorFrame(view);
+        window.Drain();
+      });
+    for (int i = 0; i < perRound; ++i)
+      floorBlack.Time([&] {
+        DrawFloorFrame(view, true);
+        window.Drain();
+      });
+  }
+  Figure("frame_cpu_ms_median", Median(frame.cpuMs));
+  Figure("frame_wall_ms_median", Median(frame.wallMs));
+  Figure("floor_cpu_ms_median", Median(floor.cpuMs));
+  Figure("floor_wall_ms_median", Median(floor.wallMs));
+  Figure("frame_to_floor_cpu_ratio", Median(frame.cpuMs) / Median(floor.cpuMs), 2);
+  Figure("floor_with_black_layer_cpu_ms_median", Median(floorBlack.cpuMs));
+  Figure("frame_to_floor_with_black_layer_cpu_ratio",
+         Median(frame.cpuMs) / Median(floorBlack.cpuMs), 2);
+
+  Samples sim;
+  for (int i = 0; i < o.frames; ++i) sim.Time([&] { SimulateFrame(view); });
+  Figure("sim_cpu_us_median", Median(sim.cpuMs) * 1e3, 1);
+
+  // The same frames at a 64 x 64 window, where filling costs next to nothing: what is left
+  // is building and submitting the geometry, and the driver's share of the frame.
+  window.Frame().MoveWindow(plat::Rect{0, 0, 64, 64});
+  window.Drain();
+  view.m_nViewWidth = view.m_nViewHeight = 64;
+  window.Draw(20);
+  int drawableW = 0, drawableH = 0;
+  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableW, &drawableH);
+  std::printf("submit_drawable: %dx%d\n", drawableW, drawableH);
+  Samples submit;
+  for (int i = 0; i < o.frames; ++i) submit.Time([&] { window.Draw(1); });
+  Figure("submit_cpu_us_median", Median(submit.cpuMs) * 1e3, 1);
+  Figure("submit_wall_us_median", Median(submit.wallMs) * 1e3, 1);
+
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  Figure("bench_peak_rss_mb", static_cast<double>(u.ru_maxrss) / 1024.0, 1);
+
+  if (o.startupRuns > 0) {
+    // The first start on a machine compiles every shader; later starts find them in Mesa's
+    // disk cache. The runs share one cache, so the first is cold and the others are warm.
+    ProgramRunOptions p{o.program, o.shim,         display, home.Path() + "/.cache/programs",
+                        o.threads, o.forceSoftware};
+    std::vector<double> startups;
+    double cold = 0, rss = 0;
+    for (int i = 0; i <= o.startupRuns; ++i) {
+      ProgramRun run;
+      // The last run lives a few seconds, long enough to reach its working set.
+      const bool last = i == o.startupRuns;
+      if (!RunProgram(p, last ? 3.0 : 0.0, run)) return 1;
+      if (i == 0) {
+        cold = run.startupMs;
+      } else {
+        startups.push_back(run.startupMs);
+      }
+      if (last) rss = run.peakRssMb;
+    }
+    Figure("startup_ms", Median(startups), 1);
+    Figure("startup_ms_max", Percentile(startups, 1.0), 1);
+    Figure("startup_cold_cache_ms", cold, 1);
+    Figure("peak_rss_mb", rss, 1);
+  }
+  Figure("loadavg_1min_start", load0, 2);
+  Figure("loadavg_1min_end", LoadAverage(), 2);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) {
+    Usage(stderr);
+    return 2;
+  }
+  setenv("LP_NUM_THREADS", std::to_string(o.threads).c_str(), 1);
+  if (o.forceSoftware) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  PrivateDisplay xvfb;
+  std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  if (!o.userDisplay) {
+    if (!xvfb.Start(o.width, o.height)) return 1;
+    display = xvfb.Name();
+    setenv("DISPLAY", display.c_str(), 1);
+  } else if (display.empty()) {
+    std::fprintf(stderr, "quillfin-bench: --display given but DISPLAY is not set\n");
+    return 2;
+  }
+
+  if (o.pacingSeconds > 0) return RunPacing(o, display);
+
+  FreshHome home;
+  if (!home.Create()) return 1;
+  home.WriteFishCounts(o.fish);
+
+  std::size_t count = 0;
+  const plat::ResourceEntry* table = EmbeddedResources(&count);
+  plat::Resources::Install(table, count);
+  SceneWindow window;
+  if (!window.Open(o.width, o.height)) return 1;
+  if (!o.recordPixels.empty() || !o.checkPixels.empty()) return RunPixels(o, window);
+  return RunFrames(o, window, home, display);
+}
