@@ -10,19 +10,32 @@ namespace {
 
 using e2e::kTitle;
 
-TEST(Faults, ReadOnlyPlatformFolderIsLeftExactlyAsItWas) {
-  e2e::Session s;
-  ASSERT_TRUE(s.ok()) << s.error();
-  ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
-  ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(), e2e::UserSettings()));
-  const std::vector<std::string> as = e2e::Unprivileged(s);
-  ASSERT_EQ(chmod(s.PlatformFolder().c_str(), 0500), 0);
+// The user (or an administrator) has made the folder or the file read-only, or the file
+// unreadable: the program runs on its defaults and writes nothing at all.
+TEST(Faults, ReadOnlySettingsAreLeftExactlyAsTheyWere) {
+  struct Case {
+    const char* name;
+    mode_t folderMode, fileMode;
+  };
+  for (const Case& c : {Case{"read-only folder", 0500, 0600}, Case{"read-only file", 0700, 0400},
+                        Case{"unreadable file", 0700, 0000}}) {
+    SCOPED_TRACE(c.name);
+    e2e::Session s;
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
+    ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(), e2e::UserSettings()));
+    const std::vector<std::string> as = e2e::Unprivileged(s);
+    ASSERT_EQ(chmod(s.SettingsPath().c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(s.PlatformFolder().c_str(), c.folderMode), 0);
 
-  EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch(as)));
-  chmod(s.PlatformFolder().c_str(), 0700);
-  // Not a byte changed, and no picture, sound or temporary file of ours left behind.
-  EXPECT_EQ(e2e::ReadFile(s.SettingsPath()), e2e::UserSettings());
-  EXPECT_EQ(e2e::FolderEntries(s.PlatformFolder()), std::vector<std::string>{"QuillfinScrSet.ini"});
+    EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch(as)));
+    chmod(s.PlatformFolder().c_str(), 0700);
+    chmod(s.SettingsPath().c_str(), 0600);
+    // Not a byte changed, and no picture, sound or temporary file of ours left behind.
+    EXPECT_EQ(e2e::ReadFile(s.SettingsPath()), e2e::UserSettings());
+    EXPECT_EQ(e2e::FolderEntries(s.PlatformFolder()),
+              std::vector<std::string>{"QuillfinScrSet.ini"});
+  }
 }
 
 // A tiny file system mounted on the platform folder: first with no room at all, then with room
@@ -70,19 +83,39 @@ TEST(Faults, FullFileSystemUnderThePlatformFolder) {
   }
 }
 
-TEST(Faults, SettingsFileReplacedByAFolderIsLeftAlone) {
-  e2e::Session s;
-  ASSERT_TRUE(s.ok()) << s.error();
-  ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
-  ASSERT_EQ(mkdir(s.SettingsPath().c_str(), 0700), 0);
-  ASSERT_TRUE(e2e::WriteFile(s.SettingsPath() + "/inside", "mine\n"));
+// Something that is no file stands at the settings file's path: it is neither read (a FIFO
+// would hang the start, a device would feed it forever) nor replaced.
+TEST(Faults, SettingsPathThatIsNoFileIsLeftAlone) {
+  for (const char* kind : {"folder", "fifo", "link to a device"}) {
+    SCOPED_TRACE(kind);
+    e2e::Session s;
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
+    const std::string path = s.SettingsPath();
+    const std::string k = kind;
+    if (k == "folder") {
+      ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+      ASSERT_TRUE(e2e::WriteFile(path + "/inside", "mine\n"));
+    } else if (k == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+    }
 
-  EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
-  struct stat st;
-  ASSERT_EQ(stat(s.SettingsPath().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(e2e::ReadFile(s.SettingsPath() + "/inside"), "mine\n");
-  EXPECT_EQ(e2e::FolderEntries(s.PlatformFolder()), std::vector<std::string>{"QuillfinScrSet.ini"});
+    EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    if (k == "folder") {
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+      EXPECT_EQ(e2e::ReadFile(path + "/inside"), "mine\n");
+    } else if (k == "fifo") {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+      EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_EQ(e2e::FolderEntries(s.PlatformFolder()),
+              std::vector<std::string>{"QuillfinScrSet.ini"});
+  }
 }
 
 // Someone who can write the folder plants a link at one of the fixed names the pictures are
@@ -100,7 +133,7 @@ TEST(Faults, LinkPlantedAtAnUnpackPathIsNeverFollowed) {
     ASSERT_EQ(symlink(target.c_str(), (s.PlatformFolder() + "/" + planted).c_str()), 0);
 
     EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
-    EXPECT_EQ(e2e::ReadFile(target), precious);
+    EXPECT_TRUE(e2e::ReadFile(target) == precious) << "the file the link names was written";
   }
 }
 
