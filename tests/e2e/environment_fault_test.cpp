@@ -85,7 +85,6 @@ TEST(EnvironmentFaults, NoFontAnywhere) {
   if (!hidden) std::printf("note: font folders stay visible (%s)\n", why.c_str());
 
   EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
-  s.Screenshot("no-fonts");
   if (hidden) umount2("/usr/share/fonts", MNT_DETACH);
 }
 

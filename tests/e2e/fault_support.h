@@ -128,6 +128,18 @@ inline testing::AssertionResult RunsAndQuits(Session& s, pid_t pid) {
   }
   const int frames = s.CountRepaints(w.id, 20, Ms{20000});
   if (frames < 20) return testing::AssertionFailure() << "only " << frames << " frames";
+  // Something of the scene is on the screen, not just a cleared window: at least one pixel
+  // in a hundred differs from the corner's colour.
+  const Image shot = s.Capture();
+  if (!shot.ok()) return testing::AssertionFailure() << "no screenshot";
+  long differing = 0;
+  for (int y = 0; y < shot.height; y += 4) {
+    for (int x = 0; x < shot.width; x += 4) differing += shot.At(x, y) != shot.At(0, 0);
+  }
+  if (differing * 16 * 100 < static_cast<long>(shot.width) * shot.height) {
+    s.Screenshot("blank");
+    return testing::AssertionFailure() << "the screen is one colour";
+  }
   if (!s.Key("Escape")) return testing::AssertionFailure() << "xdotool failed";
   int status = -1;
   if (!s.WaitForExit(pid, kExitTimeout, &status))
