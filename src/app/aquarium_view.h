@@ -59,8 +59,13 @@ class CAquariumView : public plat::Window {
   bool OnEraseBkgnd() override;
   void OnPaint() override;
   void OnTimer(uintptr_t id) override;
+  // Input and commands (view_input.cpp).
+  void OnMouseMove(uint32_t flags, plat::Point pt) override;
+  void OnRButtonDown(uint32_t flags, plat::Point pt) override;
 
  public:
+  bool PreTranslateMessage(plat::Message& msg) override;
+  bool OnCommand(uint64_t wParam, int64_t lParam) override;
   // Also run directly by the Exit command before the process ends.
   void OnDestroy() override;
 };

@@ -11,6 +11,7 @@
 
 #include "assets/unpack_table.h"
 #include "platform/folders.h"
+#include "platform/message_box.h"
 #include "platform/resources.h"
 
 namespace {
@@ -62,8 +63,10 @@ void ReportUnwritable(const std::string& path) {
 std::string GetWindowsFolder() {
   std::string folder = plat::Folders::PlatformFolder();
   if (folder.empty()) {
-    // The "Error Find TempPath." / "ERROR" message box goes here.
-    std::fprintf(stderr, "quillfin: Error Find TempPath.\n");
+    std::fprintf(
+        stderr,
+        "quillfin: Error Find TempPath. (no platform folder: check HOME and XDG_CONFIG_HOME)\n");
+    plat::MessageBox::Show(nullptr, "Error Find TempPath.", "ERROR");
   }
   return folder;
 }

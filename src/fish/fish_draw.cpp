@@ -4,26 +4,13 @@
 
 #include <cmath>
 
+#include "fish/dorsal_profile.h"
 #include "fish/fish.h"
 #include "fish/fish_mesh.h"
 
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-// Upper-edge height profile of the dorsal fin, front to back, per species.
-constexpr float kDorsalProfile[10][7] = {
-    {0.10f, 0.13f, 0.14f, 0.15f, 0.20f, 0.34f, 0.40f},
-    {0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f},
-    {0.10f, 0.10f, 0.10f, 0.20f, 0.20f, 0.40f, 0.20f},
-    {0.30f, 0.25f, 0.25f, 0.20f, 0.20f, 0.15f, 0.10f},
-    {0.10f, 0.15f, 0.20f, 0.20f, 0.25f, 0.30f, 0.00f},
-    {0.10f, 0.12f, 0.14f, 0.16f, 0.18f, 0.20f, 0.00f},
-    {0.10f, 0.13f, 0.14f, 0.15f, 0.20f, 0.34f, 0.40f},
-    {0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f},
-    {0.10f, 0.10f, 0.10f, 0.20f, 0.20f, 0.40f, 0.20f},
-    {0.30f, 0.25f, 0.25f, 0.20f, 0.20f, 0.15f, 0.10f},
-};
 
 // Draws a piece as quad strips between consecutive lines. `angle(i)` is the station angle
 // of point i; `place(line, i, point, x, y, z)` gives the emitted position.

@@ -11,6 +11,7 @@
 
 #include "platform/cursor.h"
 #include "platform/window.h"
+#include "platform/x_error_guard.h"
 
 namespace plat {
 namespace {
@@ -108,6 +109,7 @@ bool App::StartVideo() {
   // The first click on a window that is not active is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  GuardAgainstStaleWakeupEvents();
   epoch_ = SDL_GetPerformanceCounter();
   frequency_ = std::max<uint64_t>(1, SDL_GetPerformanceFrequency());
   return true;
@@ -139,7 +141,10 @@ int64_t App::NowUs() const {
 bool App::GetMessage(Message* out) {
   for (;;) {
     PumpEvents();
-    if (queue_.Peek(out, NowUs(), nullptr, 0, 0, true, this)) return out->message != kMsgQuit;
+    if (queue_.Peek(out, NowUs(), nullptr, 0, 0, true, this)) {
+      if (out->toFocus && focus_) out->window = focus_;
+      return out->message != kMsgQuit;
+    }
     WaitForWork();
   }
 }
@@ -259,6 +264,20 @@ void App::RemoveWindow(Window* window) {
   if (window == mainWindow_) {
     mainWindow_ = nullptr;
     PostQuitMessage(0);
+  }
+}
+
+void App::DestroyOwnedBy(Window* owner) {
+  // Newest first; each destruction changes the list, so look again after every one.
+  for (bool found = true; found;) {
+    found = false;
+    for (auto it = topLevels_.rbegin(); it != topLevels_.rend(); ++it) {
+      if ((*it)->Owner() == owner) {
+        (*it)->DestroyWindow();
+        found = true;
+        break;
+      }
+    }
   }
 }
 
@@ -388,7 +407,7 @@ Window* App::TopLevelForSdlId(uint32_t sdlWindowId) const {
 }
 
 void App::QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t lParam,
-                     Point screen) {
+                     Point screen, bool toFocus) {
   if (!target) return;
   Message m;
   m.window = target;
@@ -396,6 +415,7 @@ void App::QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t 
   m.wParam = wParam;
   m.lParam = lParam;
   m.pt = screen;
+  m.toFocus = toFocus;
   PostMessage(m);
 }
 
@@ -469,7 +489,8 @@ void App::TranslateKey(const SDL_Event& e) {
   if (e.key.repeat) flags |= kKeyFlagRepeat;
   Point screen;
   SDL_GetGlobalMouseState(&screen.x, &screen.y);
-  QueueInput(target, e.type == SDL_KEYDOWN ? kMsgKeyDown : kMsgKeyUp, key, flags, screen);
+  QueueInput(target, e.type == SDL_KEYDOWN ? kMsgKeyDown : kMsgKeyUp, key, flags, screen,
+             focus_ != nullptr);
 }
 
 void App::TranslateMouse(const SDL_Event& e) {
@@ -535,7 +556,8 @@ Window* App::HitTest(Window* top, Point screen) const {
     Window* hit = nullptr;
     const auto& children = w->Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      if (((*it)->Style() & kStyleVisible) && (*it)->WindowRect().Contains(local)) {
+      if (((*it)->Style() & kStyleVisible) && (*it)->WindowRect().Contains(local) &&
+          !(*it)->IsMouseTransparent()) {
         hit = *it;
         break;
       }

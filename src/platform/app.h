@@ -76,6 +76,7 @@ class App : private PaintSource {
   // Window bookkeeping, called by Window.
   void AddTopLevel(Window* window);
   void RemoveWindow(Window* window);
+  void DestroyOwnedBy(Window* owner);
   void Activate(Window* topLevel);
   void Deactivate(Window* topLevel);
   void SetFocus(Window* window);
@@ -92,7 +93,8 @@ class App : private PaintSource {
   Window* TopLevelForSdlId(uint32_t sdlWindowId) const;
   Window* HitTest(Window* topLevel, Point screen) const;
   bool BlockedByModal(const Message& msg) const;
-  void QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t lParam, Point screen);
+  void QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t lParam, Point screen,
+                  bool toFocus = false);
 
   static App* current_;
   MessageQueue queue_;

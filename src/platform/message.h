@@ -11,7 +11,7 @@ class Window;
 
 enum MessageId : uint32_t {
   kMsgNull = 0,
-  kMsgCreate,
+  kMsgCreate,  // lParam: the CreateStruct (const CreateStruct*); -1 undoes it
   kMsgDestroy,
   kMsgSize,  // wParam: SizeType, lParam: PackPoint(width, height)
   kMsgPaint,
@@ -44,6 +44,9 @@ enum MessageId : uint32_t {
   kMsgMButtonDown,
   kMsgMButtonUp,
   kMsgMouseLast = kMsgMButtonUp,
+
+  // Messages of the platform's own controls (buttons, statics, lists) start here.
+  kMsgControlFirst = 0x800,
 
   // Private messages of a window class start here.
   kMsgUser = 0x1000,
@@ -116,6 +119,9 @@ struct Message {
   int64_t lParam = 0;
   uint32_t time = 0;  // milliseconds since the loop started
   Point pt;           // mouse position in screen pixels when the message was queued
+  // A key for whichever window has the focus when the message is taken off the queue, so
+  // keys typed ahead follow a focus change made by an earlier key.
+  bool toFocus = false;
 
   bool IsInput() const {
     return (message >= kMsgKeyFirst && message <= kMsgKeyLast) ||

@@ -50,12 +50,13 @@ MessageBox::Layout MessageBox::LayoutFor(const std::string& text, const Font& fo
 int MessageBox::Show(Window* owner, const std::string& text, const std::string& caption) {
   App* app = App::Current();
   if (!app) return 0;
-  (void)owner;  // input to the owner is ignored like input to every window outside the box
   MessageBox box(text);
   const int screenWidth = Screen::Width();
   box.layout_ = LayoutFor(text, Font::DialogFont(), screenWidth > 0 ? screenWidth - 40 : 1024);
   const Rect rect{0, 0, box.layout_.client.cx, box.layout_.client.cy};
-  if (!box.Create(caption, kStyleCaption | kStyleSysMenu, rect, nullptr, 0)) return 0;
+  // Owned by the owner's top-level window: centred over it when it shows, and gone with it.
+  Window* ownerWindow = owner && owner->IsCreated() ? owner : nullptr;
+  if (!box.Create(caption, kStyleCaption | kStyleSysMenu, rect, ownerWindow, 0)) return 0;
   box.CenterWindow();
   box.ShowWindow(ShowCommand::kShow);
   if (!box.NativeWindow()) {

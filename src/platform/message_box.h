@@ -15,9 +15,9 @@ class MessageBox : public Window {
  public:
   static constexpr int kIdOk = 1;
 
-  // Shows the box centred on the screen and waits until Return, Escape, Space, a click on OK
-  // or the window's close box dismisses it. Input to every other window is ignored meanwhile.
-  // Returns kIdOk, or 0 when no box could be shown.
+  // Shows the box centred over its owner (or the screen) and waits until Return, Escape, Space, a
+  // click on OK or the window's close box dismisses it. Input to every other window is ignored
+  // meanwhile. Returns kIdOk, or 0 when no box could be shown.
   static int Show(Window* owner, const std::string& text, const std::string& caption);
 
   // Where the parts of a box for `text` go: the client size, the text box and the button.

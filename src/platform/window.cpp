@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/app.h"
+#include "platform/dc.h"
 #include "platform/screen.h"
 
 namespace plat {
@@ -31,7 +32,13 @@ bool Window::Create(const std::string& text, uint32_t style, const Rect& rect, W
   style_ = cs.style;
   exStyle_ = cs.exStyle;
   rect_ = cs.rect;
-  parent_ = cs.parent;
+  // A window without kStyleChild is a top-level window even when it names a parent: that
+  // window becomes its owner, which it stays above and dies with.
+  if (cs.style & kStyleChild) {
+    parent_ = cs.parent;
+  } else {
+    owner_ = cs.parent ? cs.parent->TopLevel() : nullptr;
+  }
   id_ = cs.id;
   text_ = cs.text;
   class_ = cs.wndClass;
@@ -69,7 +76,10 @@ void Window::DestroyWindow() {
     child->DestroyWindow();
     if (!children_.empty() && children_.back() == child) children_.pop_back();
   }
-  if (App* app = App::Current()) app->RemoveWindow(this);
+  if (App* app = App::Current()) {
+    app->DestroyOwnedBy(this);
+    app->RemoveWindow(this);
+  }
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -77,6 +87,7 @@ void Window::DestroyWindow() {
   }
   DestroyNative();
   parent_ = nullptr;
+  owner_ = nullptr;
   lastFocus_ = nullptr;
   created_ = false;
   destroying_ = false;
@@ -124,6 +135,20 @@ void Window::SetText(const std::string& text) {
   if (created_ && parent_) Invalidate();
 }
 
+void Window::SetFont(const Font* font, bool redraw) {
+  font_ = font;
+  if (redraw && created_ && parent_) Invalidate();
+}
+
+void Window::SwapZOrder(Window& sibling) {
+  if (!parent_ || sibling.parent_ != parent_ || &sibling == this) return;
+  auto& list = parent_->children_;
+  auto a = std::find(list.begin(), list.end(), this);
+  auto b = std::find(list.begin(), list.end(), &sibling);
+  if (a != list.end() && b != list.end()) std::iter_swap(a, b);
+  if (IsWindowVisible()) parent_->Invalidate();
+}
+
 void Window::MoveWindow(const Rect& rect, bool repaint) {
   const bool resized = rect.Width() != rect_.Width() || rect.Height() != rect_.Height();
   const Rect old = rect_;
@@ -145,11 +170,11 @@ void Window::SendSize() {
 }
 
 void Window::CenterWindow() {
-  Rect area;
+  Rect area{0, 0, Screen::Width(), Screen::Height()};
   if (parent_) {
     area = parent_->ClientRect();
-  } else {
-    area = {0, 0, Screen::Width(), Screen::Height()};
+  } else if (owner_ && owner_->IsWindowVisible()) {
+    area = owner_->WindowRect();
   }
   const int x = area.left + (area.Width() - rect_.Width()) / 2;
   const int y = area.top + (area.Height() - rect_.Height()) / 2;
@@ -499,10 +524,28 @@ void Window::OnRButtonDown(uint32_t, Point) {}
 void Window::OnRButtonUp(uint32_t, Point) {}
 void Window::OnRButtonDblClk(uint32_t, Point) {}
 
-bool Window::OnCommand(uint64_t wParam, int64_t) {
+bool Window::OnCommand(uint64_t wParam, int64_t lParam) {
+  Window* control = reinterpret_cast<Window*>(lParam);
+  if (control && control->parent_ == this && control->OnReflectedCommand(CommandCode(wParam)))
+    return true;
   return OnCmdMsg(CommandId(wParam), CommandCode(wParam));
 }
 
 bool Window::OnCmdMsg(uint32_t, uint32_t) { return false; }
+
+bool Window::OnReflectedCommand(uint32_t) { return false; }
+
+Brush Window::OnCtlColor(Dc& dc, Window* control, uint32_t ctlType) {
+  Brush brush;
+  if (control && control->CtlColor(dc, ctlType, &brush)) return brush;
+  const Colour face = class_.hasBackground ? class_.background : sys::kButtonFace;
+  dc.SetTextColour(sys::kWindowText);
+  dc.SetBackColour(face);
+  return Brush::Solid(face);
+}
+
+bool Window::CtlColor(Dc&, uint32_t, Brush*) { return false; }
+
+void Window::PreSubclassWindow() {}
 
 }  // namespace plat

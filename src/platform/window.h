@@ -15,6 +15,13 @@ struct SDL_Surface;
 
 namespace plat {
 
+class Dc;
+class Font;
+struct Brush;
+
+// What kind of control asks its parent for colours (OnCtlColor).
+enum CtlColorType : uint32_t { kCtlColorStatic, kCtlColorButton, kCtlColorListBox };
+
 enum class ShowCommand { kHide, kShow, kShowNormal, kShowMaximized, kShowNoActivate };
 
 class Window {
@@ -25,16 +32,20 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Runs PreCreateWindow, then OnCreate (-1 there undoes the creation), then OnSize.
-  // A top-level window (no parent, no kStyleChild) is shown at once if kStyleVisible is set.
+  // With kStyleChild the window is a rectangle in `parent`; without it, it is a top-level
+  // window (an SDL window once shown) that `parent`'s top-level window owns. A top-level window
+  // is shown at once if kStyleVisible is set.
   bool Create(const std::string& text, uint32_t style, const Rect& rect, Window* parent, int id,
               uint32_t exStyle = 0);
-  // OnDestroy for this window and then its children; frees its timers, queued messages,
-  // focus, capture and SDL window. The object itself stays (its owner frees it).
+  // OnDestroy for this window, then its children, then the windows it owns; frees its timers,
+  // queued messages, focus, capture and SDL window. The C++ object stays (whoever made it
+  // frees it).
   void DestroyWindow();
   bool IsCreated() const { return created_; }
 
   // Tree.
   Window* Parent() const { return parent_; }
+  Window* Owner() const { return owner_; }  // top-level windows only
   bool IsTopLevel() const { return created_ && !parent_; }
   Window* TopLevel();
   const std::vector<Window*>& Children() const { return children_; }
@@ -51,6 +62,10 @@ class Window {
   const WindowClass& Class() const { return class_; }
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
+  // The font the window draws its text with; null for the system font. The font must
+  // outlive its use.
+  void SetFont(const Font* font, bool redraw = true);
+  const Font* GetFont() const { return font_; }
 
   // Geometry. WindowRect is in the parent's client pixels (screen pixels for a top-level
   // window); the client area is the whole window.
@@ -64,6 +79,10 @@ class Window {
   Rect ScreenToClient(const Rect& r) const;
   // Where this window's client origin lies in its top-level window's client area.
   Point OffsetInTopLevel() const;
+  // Trades places with a sibling in the z-order (and so in painting and tab order).
+  void SwapZOrder(Window& sibling);
+  // True when the mouse goes through this window to the one below (a plain static text).
+  virtual bool IsMouseTransparent() const { return false; }
 
   // Visibility and input.
   void ShowWindow(ShowCommand cmd);
@@ -100,6 +119,18 @@ class Window {
   virtual bool OnCommand(uint64_t wParam, int64_t lParam);
   // Command routing (id, notification code): true when some target handled it.
   virtual bool OnCmdMsg(uint32_t id, uint32_t code);
+  // A control's notification reflected back to the control itself before its parent sees it
+  // (the default OnCommand offers it); true when the control handled it.
+  virtual bool OnReflectedCommand(uint32_t code);
+  // A control about to paint asks its parent for its colours: the parent may set the text
+  // and background colours of dc and returns the brush for the control's background. The
+  // default first offers the control its own CtlColor, else uses the parent's background.
+  virtual Brush OnCtlColor(Dc& dc, Window* control, uint32_t ctlType);
+  // The control's own answer to OnCtlColor (reflected); true when it set the colours.
+  virtual bool CtlColor(Dc& dc, uint32_t ctlType, Brush* brush);
+  // Called when a dialog attaches this object to one of its controls (after the control
+  // window exists, before the dialog's initialisation goes on).
+  virtual void PreSubclassWindow();
 
   // SDL side of a top-level window (null for a child, or before it is made).
   SDL_Window* NativeWindow() const { return native_; }
@@ -151,12 +182,14 @@ class Window {
   bool created_ = false;
   bool destroying_ = false;
   Window* parent_ = nullptr;
+  Window* owner_ = nullptr;
   std::vector<Window*> children_;  // bottom to top
   int id_ = 0;
   uint32_t style_ = 0;
   uint32_t exStyle_ = 0;
   WindowClass class_;
   std::string text_;
+  const Font* font_ = nullptr;
   Rect rect_;
   bool invalid_ = false;
   bool erase_ = false;

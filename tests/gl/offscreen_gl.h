@@ -3,11 +3,12 @@
 #pragma once
 #include <GL/osmesa.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 class OffscreenGl {

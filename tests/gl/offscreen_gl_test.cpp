@@ -1,7 +1,7 @@
 // The offscreen context itself: it must clear and read back what GL drew.
-#include <gtest/gtest.h>
-
 #include "offscreen_gl.h"
+
+#include <gtest/gtest.h>
 
 TEST(OffscreenGl, ClearsAndReadsBack) {
   OffscreenGl gl(32, 16);

@@ -205,4 +205,21 @@ TEST_F(AppLoop, FocusAndCaptureChangesAreAnnounced) {
   EXPECT_EQ(plat::Window::GetFocus(), nullptr);
 }
 
+TEST_F(AppLoop, WindowWithAParentButNoChildStyleIsAnOwnedTopLevelWindow) {
+  Recorder view("view"), dialog("dialog"), control("control");
+  ASSERT_TRUE(view.Create("", 0, {0, 0, 100, 100}, nullptr, 0));
+  ASSERT_TRUE(dialog.Create("", 0, {0, 0, 40, 40}, &view, 0));
+  ASSERT_TRUE(control.Create("", plat::kStyleChild, {0, 0, 10, 10}, &dialog, 1));
+  EXPECT_TRUE(dialog.IsTopLevel());
+  EXPECT_EQ(dialog.Parent(), nullptr);
+  EXPECT_EQ(dialog.Owner(), &view);
+  EXPECT_EQ(control.Parent(), &dialog);
+  EXPECT_EQ(control.OffsetInTopLevel().x, 0);
+  EXPECT_TRUE(view.Children().empty());
+  ASSERT_TRUE(dialog.SetTimer(1, 200));  // a hidden window keeps its timers
+  view.DestroyWindow();                  // owned windows go with their owner
+  EXPECT_FALSE(dialog.IsCreated());
+  EXPECT_FALSE(control.IsCreated());
+}
+
 }  // namespace

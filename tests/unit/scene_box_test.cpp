@@ -33,15 +33,22 @@ TEST(SceneBox, ListedScreensUseTheirHalfWidthThenWiden) {
 
 TEST(SceneBox, OtherScreensFollowTheirAspectRatio) {
   const BoxCase cases[] = {
-      {1920, 1080, 38, 21},  // 16:9 like 1600 x 900
-      {1366, 768, 38, 21},   // nearly 16:9
+      {1920, 1080, 40, 21},  // 16:9: wide enough for the sheet to span the view
+      {1366, 768, 40, 21},   // nearly 16:9
       {1920, 1200, 34, 21},  // 16:10 like 1680 x 1050
       {1600, 1200, 29, 21},  // 4:3
-      {2560, 1080, 50, 21},  // ultrawide: wider still
+      {2560, 1080, 59, 21},  // ultrawide: wider still
       {1080, 1920, 29, 37},  // portrait: taller instead
       {1024, 1024, 29, 21},  // square
   };
-  for (const BoxCase& c : cases) ExpectBox(c);
+  for (const BoxCase& c : cases) {
+    ExpectBox(c);
+    // The backdrop sheet (at z = -90, 83 units from the camera) reaches the view's sides.
+    if (c.width >= c.height) {
+      const double visible = 0.4 * 83.0 * c.width / c.height;
+      EXPECT_GE(SceneBoxForScreen(c.width, c.height).xMax, visible) << c.width << "x" << c.height;
+    }
+  }
 }
 
 TEST(SceneBox, EveryScreenGivesASoundBox) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "fish/dorsal_profile.h"
 #include "fish/skin_layout.h"
 
 namespace art {
@@ -329,16 +330,6 @@ const float kProfileBelly[13] = {-0.022f, -0.046f, -0.064f, -0.072f, -0.076f, -0
                                  -0.088f, -0.088f, -0.054f, -0.031f, -0.026f, -0.019f};
 const float kProfileBack[13] = {-0.004f, 0.030f, 0.056f, 0.078f, 0.098f, 0.096f, 0.082f,
                                 0.067f,  0.055f, 0.037f, 0.025f, 0.016f, 0.012f};
-const float kDorsalProfile[10][7] = {{0.10f, 0.13f, 0.14f, 0.15f, 0.20f, 0.34f, 0.40f},
-                                     {0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f},
-                                     {0.10f, 0.10f, 0.10f, 0.20f, 0.20f, 0.40f, 0.20f},
-                                     {0.30f, 0.25f, 0.25f, 0.20f, 0.20f, 0.15f, 0.10f},
-                                     {0.10f, 0.15f, 0.20f, 0.20f, 0.25f, 0.30f, 0.00f},
-                                     {0.10f, 0.12f, 0.14f, 0.16f, 0.18f, 0.20f, 0.00f},
-                                     {0.10f, 0.13f, 0.14f, 0.15f, 0.20f, 0.34f, 0.40f},
-                                     {0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f, 0.10f},
-                                     {0.10f, 0.10f, 0.10f, 0.20f, 0.20f, 0.40f, 0.20f},
-                                     {0.30f, 0.25f, 0.25f, 0.20f, 0.20f, 0.15f, 0.10f}};
 
 // The picture's fish are drawn a little deeper-bodied than the mesh, which reads better at
 // 80 pixels long.

@@ -1,0 +1,57 @@
+// CAquariumView's input: the cursor's idle count, F1 for the help text, the right-click menu
+// and its two commands.
+#include <cstdint>
+
+#include "app/aquarium_view.h"
+#include "controls/owner_draw_menu.h"
+#include "dialogs/fish_settings_dlg.h"
+#include "platform/app.h"
+
+namespace {
+
+constexpr uint32_t ID_CMD_FISH_SETTINGS = 1034;
+constexpr uint32_t ID_CMD_EXIT = 1042;
+constexpr int kIconFishSettings = 180;
+constexpr int kIconExit = 175;
+
+}  // namespace
+
+void CAquariumView::OnMouseMove(uint32_t flags, plat::Point pt) {
+  g_nCursorIdle = 0;
+  Window::OnMouseMove(flags, pt);
+}
+
+void CAquariumView::OnRButtonDown(uint32_t flags, plat::Point pt) {
+  COwnerDrawMenu menu;
+  menu.CreatePopupMenu();
+  // The records must outlive the tracking below.
+  const MenuItemRecord fishSettings{kIconFishSettings, kIconFishSettings, "  Add/Delete Fish"};
+  const MenuItemRecord exitItem{kIconExit, kIconExit, "  Exit"};
+  menu.AppendOwnerDrawn(ID_CMD_FISH_SETTINGS, reinterpret_cast<uintptr_t>(&fishSettings));
+  menu.AppendOwnerDrawn(ID_CMD_EXIT, reinterpret_cast<uintptr_t>(&exitItem));
+  g_nCursorIdle = 0;
+  const plat::Point screen = ClientToScreen(pt);
+  menu.TrackPopupMenu(plat::kTrackLeftAlign | plat::kTrackRightButton, screen.x, screen.y, this);
+  Window::OnRButtonDown(flags, pt);
+}
+
+bool CAquariumView::PreTranslateMessage(plat::Message& msg) {
+  if (msg.message == plat::kMsgKeyDown && msg.wParam == plat::kKeyF1) m_bShowHelp = !m_bShowHelp;
+  return Window::PreTranslateMessage(msg);
+}
+
+bool CAquariumView::OnCommand(uint64_t wParam, int64_t lParam) {
+  switch (plat::CommandId(wParam)) {
+    case ID_CMD_FISH_SETTINGS: {
+      g_nCursorIdle = 0;
+      CFishSettingsDlg dialog;
+      dialog.DoModal();
+      return Window::OnCommand(wParam, lParam);
+    }
+    case ID_CMD_EXIT:
+      OnDestroy();
+      plat::App::ExitProcess(0);
+    default:
+      return Window::OnCommand(wParam, lParam);
+  }
+}

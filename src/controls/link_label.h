@@ -1,0 +1,49 @@
+// CLinkLabel: turns a dialog's static text into a web link: underlined, fitted to its text,
+// a pointing hand and a tooltip with the target over it, hover and visited colours, and a
+// click that opens the target in the user's browser.
+#pragma once
+#include <string>
+
+#include "platform/colour.h"
+#include "platform/cursor.h"
+#include "platform/font.h"
+#include "platform/static.h"
+#include "platform/tool_tip.h"
+
+class CLinkLabel : public plat::Static {
+ public:
+  CLinkLabel();
+
+  void PreSubclassWindow() override;
+  bool PreTranslateMessage(plat::Message& msg) override;
+  bool CtlColor(plat::Dc& dc, uint32_t ctlType, plat::Brush* brush) override;
+  bool OnReflectedCommand(uint32_t code) override;
+
+  void FitToText();
+  void LoadHandCursor();
+  // Opens the address; a result above 32 is success, anything else an error code.
+  int OpenLink(const std::string& address, plat::ShowCommand show);
+  void ShowLinkError(int code);
+  void MarkVisited(int flag);
+  void OnClicked();
+
+  // The explanation of an error code, and the whole message ShowLinkError shows.
+  static std::string LinkErrorText(int code);
+  static std::string LinkErrorMessage(int code);
+
+  std::string m_strTarget;
+  plat::Font m_fontLink;
+  plat::CursorKind m_hHandCursor = plat::CursorKind::kNone;  // kNone: no cursor of our own
+  plat::ToolTip m_tooltip;
+  plat::Colour m_crLinkText = 0xEE0000;
+  plat::Colour m_crVisitedText = 0x8B1A55;
+  plat::Colour m_crHoverText;
+  int m_bHover = 0;
+  int m_bVisited = 0;
+  int m_bUnderline = 1;
+  int m_bFitToText = 1;
+
+ protected:
+  void OnMouseMove(uint32_t flags, plat::Point pt) override;
+  bool OnSetCursor(plat::Window* hit, uint32_t mouseMessage) override;
+};

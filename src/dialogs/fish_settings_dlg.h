@@ -1,0 +1,77 @@
+// CFishSettingsDlg: the species picture with a count in each cell, where the user selects a
+// species and adds, deletes, randomises or clears fish; the counts are saved and applied to
+// the scene every half second and when the dialog closes with OK.
+#pragma once
+#include <cstdint>
+
+#include "controls/link_label.h"
+#include "controls/skin_button.h"
+#include "fish/population.h"
+#include "platform/bitmap.h"
+#include "platform/dialog.h"
+#include "platform/dialog_template.h"
+#include "platform/rect.h"
+
+// g_nFishCount[j] = counts[j], at most 50 fish of a species.
+void ApplyFishCounts(const int32_t counts[kSpeciesCount]);
+
+// Dialog template 102.
+const plat::DialogTemplate& FishSettingsTemplate();
+
+class CFishSettingsDlg : public plat::Dialog {
+ public:
+  static constexpr int IDD = 102;
+  static constexpr int kIdAdd = 1007;
+  static constexpr int kIdDelete = 1008;
+  static constexpr int kIdRandom = 1009;
+  static constexpr int kIdClear = 1010;
+  static constexpr int kIdLink = 1037;
+  static constexpr int kIdTotal = 1001;
+  static constexpr int kSpeciesBitmap = 129;
+  static constexpr uintptr_t kSaveTimer = 1;
+  static constexpr uint32_t kSavePeriodMs = 500;
+  static constexpr int kMaxTotal = 50;
+  static constexpr int kDeselectBelowY = 450;  // a click lower down clears the selection
+
+  CFishSettingsDlg();
+
+  void LoadCounts();
+  void SaveCounts();
+  void AddFish();
+  void DeleteFish();
+  void RandomFish();
+  void ClearFish();
+  void InvalidateCount(int cell);
+  void InvalidateCell(int cell);
+  void UpdateTotal();
+
+  bool PreTranslateMessage(plat::Message& msg) override;
+  bool OnCommand(uint64_t wParam, int64_t lParam) override;
+  plat::Brush OnCtlColor(plat::Dc& dc, plat::Window* control, uint32_t ctlType) override;
+
+  plat::Rect m_rcCell[kSpeciesCount];
+  int m_nSelected = -1;
+  int m_nLastCell = -1;
+  int32_t m_nCount[kSpeciesCount];
+  int m_nCellWidth = 100;
+  int m_nCellHeight = 90;
+  int m_nTotal = 0;
+
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange() override;
+  void OnOK() override;
+  void OnPaint() override;
+  void OnLButtonDown(uint32_t flags, plat::Point pt) override;
+  void OnLButtonDblClk(uint32_t flags, plat::Point pt) override;
+  void OnRButtonDblClk(uint32_t flags, plat::Point pt) override;
+  void OnTimer(uintptr_t id) override;
+  void OnClose() override;
+
+ private:
+  static bool NamesCell(int cell) { return cell >= 0 && cell < kSpeciesCount; }
+
+  CSkinButton m_btnAdd, m_btnDelete, m_btnRandom, m_btnClear, m_btnOK, m_btnCancel;
+  CLinkLabel m_linkHome;
+  plat::Bitmap m_bmpSpecies;  // bitmap 129; empty when the program carries none
+};

@@ -1,0 +1,182 @@
+// The right-click menu and the Fish Settings dialog as a person uses them: the menu opens at
+// the pointer, Escape closes only what is on top, a choice opens the dialog, keys change the
+// counts in the settings file, "  Exit" ends the program; the aquarium animates throughout.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "harness.h"
+
+namespace {
+
+constexpr const char* kFrameTitle = "QuillfinScr";
+constexpr const char* kDialogTitle = "Fish Settings - Free 3D Quillfin Screensaver 1.0";
+
+// The menu's item colours as the screen shows them (0xRRGGBB).
+constexpr std::uint32_t kStrip = 0xDBD8D1;
+constexpr std::uint32_t kTextArea = 0xF9F8F7;
+constexpr std::uint32_t kSelected = 0xB1B9CF;
+
+// Where the menu lands when opened at (x, y): its items start inside a 2-pixel border and
+// are 140 x 48 each.
+struct MenuAt {
+  int x, y;
+  int ItemX() const { return x + 2 + 70; }
+  int ItemY(int i) const { return y + 2 + 48 * i + 24; }
+  int StripX() const { return x + 2 + 1; }
+  int StripY(int i) const { return y + 2 + 48 * i + 46; }
+};
+
+// Waits until the pixel shows (or, with `equal` false, stops showing) the colour.
+bool WaitForPixel(e2e::Session& s, int x, int y, std::uint32_t rgb, bool equal, e2e::Ms timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const e2e::Image image = s.Capture();
+    if (image.ok() && (image.At(x, y) == rgb) == equal) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(e2e::Ms{50});
+  }
+}
+
+class MenuDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.ok()) << s.error();
+    // One fish of every species to start from.
+    RunMkdir(s.PlatformFolder());
+    std::ofstream(s.SettingsPath()) << "[Fish Number]\nFish0=1\nFish1=1\nFish2=1\nFish3=1\n"
+                                       "Fish4=1\nFish5=1\nFish6=1\nFish7=1\nFish8=1\nFish9=1\n";
+    pid = s.Launch();
+    ASSERT_TRUE(s.WaitForWindow(kFrameTitle, e2e::kStartTimeout, &frame));
+    ASSERT_GE(s.CountRepaints(frame.id, 3, e2e::Ms{20000}), 3);
+  }
+  void RunMkdir(const std::string& folder) { ASSERT_TRUE(s.RunTool({"mkdir", "-p", folder})); }
+
+  void OpenMenu() {
+    ASSERT_TRUE(s.Click(menu.x, menu.y, 3));
+    ASSERT_TRUE(WaitForPixel(s, menu.StripX(), menu.StripY(0), kStrip, true, e2e::Ms{10000}))
+        << "no menu at the pointer";
+  }
+  bool FramesKeepComing() { return s.CountRepaints(frame.id, 10, e2e::Ms{20000}) >= 10; }
+
+  e2e::Session s{1024, 768};
+  pid_t pid = -1;
+  e2e::WindowInfo frame;
+  MenuAt menu{400, 300};
+};
+
+TEST_F(MenuDialog, MenuOpensAtThePointerAndEscapeClosesOnlyIt) {
+  OpenMenu();
+  const e2e::Image image = s.Capture();
+  EXPECT_EQ(image.At(menu.StripX(), menu.StripY(1)), kStrip);
+  EXPECT_EQ(image.At(menu.x + 2 + 139, menu.StripY(1)), kTextArea);
+  EXPECT_NE(image.At(menu.x + 2 + 141, menu.StripY(1)), kTextArea);  // 140 wide, then border
+  EXPECT_TRUE(FramesKeepComing());
+  s.Screenshot("menu");
+
+  // The item under the pointer turns into the tinted block.
+  ASSERT_TRUE(s.MoveMouse(menu.ItemX(), menu.ItemY(0)));
+  EXPECT_TRUE(WaitForPixel(s, menu.x + 2 + 130, menu.y + 2 + 2, kSelected, true, e2e::Ms{10000}));
+  s.Screenshot("menu-hover");
+
+  ASSERT_TRUE(s.Key("Escape"));
+  EXPECT_TRUE(WaitForPixel(s, menu.StripX(), menu.StripY(0), kStrip, false, e2e::Ms{10000}));
+  EXPECT_TRUE(s.IsRunning(pid));
+  EXPECT_TRUE(FramesKeepComing());
+  EXPECT_TRUE(s.FindWindows(kDialogTitle).empty());  // dismissing sends no command
+}
+
+TEST_F(MenuDialog, DialogChangesTheCountsAndEscapeClosesOnlyIt) {
+  OpenMenu();
+  ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(0)));
+  e2e::WindowInfo dialog;
+  ASSERT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, &dialog));
+  EXPECT_EQ(dialog.width, 501);
+  EXPECT_EQ(dialog.height, 561);
+  EXPECT_TRUE(FramesKeepComing());
+  s.Screenshot("dialog");
+
+  ASSERT_TRUE(s.Click(dialog.x + 350, dialog.y + 45));  // species 3
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(s.Key("a"));
+  const auto pressed = std::chrono::steady_clock::now();
+  const auto deadline = pressed + e2e::Ms{10000};
+  std::string saved;
+  while (std::chrono::steady_clock::now() < deadline) {
+    saved = s.ReadSettingsFile();
+    if (saved.find("Fish3=4") != std::string::npos) break;
+    std::this_thread::sleep_for(e2e::Ms{20});
+  }
+  EXPECT_NE(saved.find("Fish3=4"), std::string::npos) << saved;
+  const auto ms = std::chrono::duration_cast<e2e::Ms>(std::chrono::steady_clock::now() - pressed);
+  std::printf("settings file had the new count %lld ms after the last key\n",
+              static_cast<long long>(ms.count()));
+  s.Screenshot("dialog-after-add");
+
+  ASSERT_TRUE(s.Key("Escape"));
+  EXPECT_TRUE(s.WaitForNoWindow(kDialogTitle, e2e::Ms{10000}));
+  EXPECT_TRUE(s.IsRunning(pid));
+  EXPECT_EQ(s.FindWindows(kFrameTitle).size(), 1u);
+  EXPECT_TRUE(FramesKeepComing());
+}
+
+// The link below the picture hands its address, and nothing else, to the desktop's opener
+// (a recording stand-in here) and turns to the visited colour.
+class LinkInDialog : public MenuDialog {
+ protected:
+  void SetUp() override {
+    const std::string bin = s.home() + "/bin";
+    record = s.home() + "/opened";
+    ASSERT_TRUE(s.RunTool({"mkdir", "-p", bin}));
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << record
+                                     << ".part\nmv " << record << ".part " << record << "\n";
+    ASSERT_TRUE(s.RunTool({"chmod", "700", bin + "/xdg-open"}));
+    const char* path = getenv("PATH");
+    s.SetEnv("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+    MenuDialog::SetUp();
+  }
+  std::string record;
+};
+
+TEST_F(LinkInDialog, ClickOpensTheAddressAndMarksItVisited) {
+  OpenMenu();
+  ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(0)));
+  e2e::WindowInfo dialog;
+  ASSERT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, &dialog));
+  ASSERT_TRUE(s.Click(dialog.x + 30, dialog.y + 546));
+  std::string opened;
+  const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  while (opened.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(record);
+    std::getline(in, opened);
+    if (opened.empty()) std::this_thread::sleep_for(e2e::Ms{20});
+  }
+  EXPECT_EQ(opened.rfind("1|http", 0), 0u) << opened;
+  // Off the link again, its text shows purple.
+  ASSERT_TRUE(s.MoveMouse(dialog.x + 250, dialog.y + 300));
+  ASSERT_TRUE(s.MoveMouse(dialog.x + 260, dialog.y + 300));
+  const auto until = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  bool purple = false;
+  while (!purple && std::chrono::steady_clock::now() < until) {
+    const e2e::Image image = s.Capture();
+    for (int y = dialog.y + 538; y < dialog.y + 556 && !purple; ++y)
+      for (int x = dialog.x + 14; x < dialog.x + 180 && !purple; ++x)
+        purple = image.At(x, y) == 0x551A8B;
+  }
+  EXPECT_TRUE(purple);
+  s.Screenshot("link-visited");
+}
+
+TEST_F(MenuDialog, ExitEndsTheProgramWithStatusZero) {
+  OpenMenu();
+  ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(1)));
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(s.WaitForNoWindow(kFrameTitle, e2e::kExitTimeout));
+}
+
+}  // namespace

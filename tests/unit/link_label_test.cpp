@@ -1,0 +1,151 @@
+// The hyperlink label: error texts by code, its colours in every state, fitting to its text,
+// and opening through a recording stand-in opener found on PATH.
+#include "controls/link_label.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/app.h"
+#include "platform/memory_dc.h"
+#include "settings_test_support.h"
+
+namespace {
+
+TEST(LinkLabelTest, ErrorTextsByCode) {
+  struct Case {
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "The operating system is out\nof memory or resources."},
+      {2, "The specified file was not found."},
+      {26, "A sharing violation occurred. "},
+      {31, "There is no application associated\nwith the given filename extension."},
+      {32, "The specified dynamic-link library was not found."},
+      {4, "Unknown Error (4) occurred."},
+      {-7, "Unknown Error (-7) occurred."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CLinkLabel::LinkErrorText(c.code), c.text) << c.code;
+  EXPECT_EQ(CLinkLabel::LinkErrorMessage(26),
+            "Unable to open hyperlink:\n\nA sharing violation occurred. ");
+}
+
+TEST(LinkLabelTest, ColourFollowsHoverAndVisited) {
+  struct Case {
+    int hover, visited;
+    plat::Colour colour;
+  };
+  const Case cases[] = {
+      {0, 0, plat::Rgb(0, 0, 238)},
+      {0, 1, plat::Rgb(85, 26, 139)},
+      {1, 1, plat::sys::kHighlight},
+      {1, 0, plat::sys::kHighlight},
+  };
+  CLinkLabel label;
+  for (const Case& c : cases) {
+    label.m_bHover = c.hover;
+    label.m_bVisited = c.visited;
+    plat::MemoryDc dc(4, 4);
+    plat::Brush brush = plat::Brush::Solid(0);
+    EXPECT_TRUE(label.CtlColor(dc, plat::kCtlColorStatic, &brush));
+    EXPECT_EQ(dc.TextColour(), c.colour) << c.hover << c.visited;
+    EXPECT_TRUE(brush.hollow);
+    EXPECT_EQ(dc.CurrentBackgroundMode(), plat::BackgroundMode::kTransparent);
+  }
+}
+
+TEST(LinkLabelTest, AttachingFitsTheTextAndShowsTheTargetInTheTooltip) {
+  plat::App app;
+  plat::Window parent;
+  ASSERT_TRUE(parent.Create("", 0, plat::Rect{0, 0, 400, 100}, nullptr, 0));
+  CLinkLabel label;
+  ASSERT_TRUE(label.Create("https://example.org/", plat::kStyleChild | plat::kStyleVisible,
+                           plat::Rect{10, 20, 300, 60}, &parent, 1037));
+  label.SetFont(&plat::Font::DialogFont(), false);
+  label.PreSubclassWindow();
+  EXPECT_EQ(label.m_strTarget, "https://example.org/");
+  EXPECT_FALSE(label.IsMouseTransparent());  // clicks are reported now
+  EXPECT_TRUE(label.m_fontLink.Describe().underline);
+  const plat::Size text = label.m_fontLink.Measure("https://example.org/");
+  ASSERT_GT(text.cx, 0);
+  const plat::Rect r = label.WindowRect();
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.Width(), text.cx);
+  EXPECT_EQ(r.Height(), text.cy);
+
+  plat::Message move;
+  move.window = &label;
+  move.message = plat::kMsgMouseMove;
+  move.lParam = plat::PackPoint(2, 2);
+  label.PreTranslateMessage(move);
+  ASSERT_NE(label.m_tooltip.ActiveText(), nullptr);
+  EXPECT_EQ(*label.m_tooltip.ActiveText(), "https://example.org/");
+
+  // Hover on the first move over it, off again on a move outside.
+  label.SendMessage(plat::kMsgMouseMove, 0, plat::PackPoint(2, 2));
+  EXPECT_EQ(label.m_bHover, 1);
+  EXPECT_EQ(plat::Window::GetCapture(), &label);
+  label.SendMessage(plat::kMsgMouseMove, 0, plat::PackPoint(2, 200));
+  EXPECT_EQ(label.m_bHover, 0);
+  EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+}
+
+class LinkOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bin_ = home_.Root() + "/bin";
+    record_ = home_.Root() + "/opened";
+    ASSERT_EQ(mkdir(bin_.c_str(), 0700), 0);
+    oldPath_ = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", bin_.c_str(), 1);
+    unsetenv("BROWSER");
+  }
+  void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
+
+  void InstallOpener(const std::string& body) {
+    const std::string path = bin_ + "/xdg-open";
+    settings_test::WriteWholeFile(path, "#!/bin/sh\n" + body);
+    ASSERT_EQ(chmod(path.c_str(), 0700), 0);
+  }
+  // What the opener wrote, once it has written it (a deadline, not a fixed wait).
+  std::string WaitForRecord() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::string text = settings_test::ReadWholeFile(record_);
+      if (!text.empty() && text.back() == '\n') return text;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return settings_test::ReadWholeFile(record_);
+  }
+
+  settings_test::TempHome home_;
+  std::string bin_, record_, oldPath_;
+};
+
+TEST_F(LinkOpenTest, ClickRunsTheOpenerWithExactlyTheAddress) {
+  // Builtins only: PATH holds nothing but the stand-in. The newline marks the end.
+  InstallOpener("printf '%s|' \"$#\" \"$@\" > " + record_ + "\nprintf '\\n' >> " + record_ + "\n");
+  CLinkLabel label;
+  label.m_strTarget = "https://example.org/a b;$(echo no)";
+  label.OnClicked();
+  EXPECT_EQ(WaitForRecord(), "1|https://example.org/a b;$(echo no)|\n");
+  EXPECT_EQ(label.m_bVisited, 1);
+}
+
+TEST_F(LinkOpenTest, FailingOpenerLeavesTheLinkUnvisited) {
+  InstallOpener("exit 3\n");
+  CLinkLabel label;
+  label.m_strTarget = "https://example.org/";
+  label.m_bVisited = 1;
+  const int result = label.OpenLink(label.m_strTarget, plat::ShowCommand::kShow);
+  EXPECT_LE(result, 32);
+  label.OnClicked();  // no display: the message box cannot show, the state still follows
+  EXPECT_EQ(label.m_bVisited, 0);
+}
+
+}  // namespace
