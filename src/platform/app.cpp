@@ -283,7 +283,12 @@ void App::DestroyOwnedBy(Window* owner) {
 
 void App::Activate(Window* top) {
   if (!top || !top->IsCreated()) return;
-  if (top->NativeWindow()) SDL_RaiseWindow(top->NativeWindow());
+  if (top->NativeWindow()) {
+    SDL_RaiseWindow(top->NativeWindow());
+    // Without a window manager nobody hands the keyboard back when a dialog closes (X sends
+    // it to the root, and Escape stops working), so the window taking over asks for it.
+    SDL_SetWindowInputFocus(top->NativeWindow());
+  }
   Window* old = activeTop_;
   if (old == top) {
     if (!focus_ || !top->IsSelfOrDescendant(focus_)) {

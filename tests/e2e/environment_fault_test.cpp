@@ -11,7 +11,7 @@ using e2e::kTitle;
 // Every way of having no usable platform folder: variables unset (then the passwd entry is
 // asked, and nobody's home does not exist), a home the user cannot write, and a config
 // "folder" that is a file. The working folder, where the files then go, is not writable
-// either, so nothing at all can be stored.
+// either, so nothing at all can be stored. The program says so in error boxes.
 TEST(EnvironmentFaults, NoUsablePlatformFolder) {
   struct Case {
     const char* name;
@@ -52,7 +52,10 @@ TEST(EnvironmentFaults, NoUsablePlatformFolder) {
     ASSERT_EQ(chmod((s.home() + "/cwd").c_str(), 0500), 0);
     as.insert(as.end(), {"env", "-C", s.home() + "/cwd"});
 
-    EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch(as)));
+    int boxes = 0;
+    EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch(as), &boxes));
+    EXPECT_GE(boxes, 1) << "the user is told there is no folder";
+    std::printf("%s: %d error boxes\n", c.name, boxes);
     EXPECT_TRUE(e2e::FolderEntries(s.home() + "/cwd").empty());
     EXPECT_TRUE(e2e::FolderEntries(s.home() + "/locked").empty());
     EXPECT_EQ(e2e::ReadFile(s.home() + "/a-file"), "not a folder\n");
