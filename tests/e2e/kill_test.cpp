@@ -1,5 +1,6 @@
-// The program killed outright, again and again, while a start rewrites the settings file:
-// whenever it dies, the file parses and holds every key and all of the user's own lines.
+// The program killed outright, again and again, while a start or the Fish Settings dialog
+// rewrites the settings file: whenever it dies, the file parses and holds every key and all
+// of the user's own lines.
 #include <signal.h>
 
 #include <chrono>
@@ -114,6 +115,69 @@ TEST(KillDuringSave, SettingsFileAlwaysParsesAndHoldsEveryKey) {
   EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
   EXPECT_TRUE(ParsesWithEveryKey(s.ReadSettingsFile()));
   EXPECT_EQ(e2e::FolderEntries(s.PlatformFolder()), std::vector<std::string>{"QuillfinScrSet.ini"});
+}
+
+constexpr const char* kDialogTitle = "Fish Settings - Free 3D Quillfin Screensaver 1.0";
+constexpr std::uint32_t kMenuStrip = 0xDBD8D1;  // the menu's left strip as the screen shows it
+
+// Right click at (400, 300), wait for the menu, choose its first item and wait for the
+// dialog; then select species 3 in it.
+bool OpenFishSettings(e2e::Session& s, e2e::WindowInfo* dialog) {
+  if (!s.Click(400, 300, 3)) return false;
+  const auto deadline = Clock::now() + e2e::Ms{15000};
+  bool menu = false;
+  while (!menu && Clock::now() < deadline) {
+    const e2e::Image shot = s.Capture();
+    menu = shot.ok() && shot.At(400 + 3, 300 + 2 + 46) == kMenuStrip;
+  }
+  return menu && s.Click(400 + 2 + 70, 300 + 2 + 24) &&
+         s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, dialog) &&
+         s.Click(dialog->x + 350, dialog->y + 45);
+}
+
+// The dialog saves the counts every half second while they change: kill the program while
+// keys keep changing them.
+TEST(KillDuringSave, DialogSavesKilledMidwayLeaveAWholeFile) {
+  e2e::Session s(1024, 768);
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
+  ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(), e2e::UserSettings()));
+  std::mt19937 random(1218);
+  std::uniform_int_distribution<int> pause(0, 600), presses(1, 4);
+  int changed = 0;
+  for (int round = 0; round < 30; ++round) {
+    const std::string before = s.ReadSettingsFile();
+    const pid_t pid = s.Launch();
+    ASSERT_TRUE(s.WaitForWindow(e2e::kTitle, e2e::kStartTimeout)) << "round " << round;
+    e2e::WindowInfo dialog;
+    ASSERT_TRUE(OpenFishSettings(s, &dialog)) << "round " << round;
+    for (int k = presses(random); k > 0; --k) {
+      ASSERT_TRUE(s.Key(k % 2 ? "a" : "d"));
+      ASSERT_TRUE(s.Key("a"));
+      std::this_thread::sleep_for(e2e::Ms{pause(random)});
+    }
+    kill(pid, SIGKILL);
+    int status = -1;
+    ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+    const std::string text = s.ReadSettingsFile();
+    ASSERT_TRUE(ParsesWithEveryKey(text)) << "round " << round;
+    changed += text != before;
+  }
+  std::printf("the dialog had saved before %d of 30 kills\n", changed);
+  EXPECT_GT(changed, 0);
+}
+
+// Closing the dialog gives the keyboard back to the aquarium: Escape then ends it.
+TEST(DialogFocus, EscapeEndsTheProgramAfterTheDialogCloses) {
+  e2e::Session s(1024, 768);
+  ASSERT_TRUE(s.ok()) << s.error();
+  const pid_t pid = s.Launch();
+  ASSERT_TRUE(s.WaitForWindow(e2e::kTitle, e2e::kStartTimeout));
+  e2e::WindowInfo dialog;
+  ASSERT_TRUE(OpenFishSettings(s, &dialog));
+  ASSERT_TRUE(s.Key("Escape"));
+  ASSERT_TRUE(s.WaitForNoWindow(kDialogTitle, e2e::kExitTimeout));
+  EXPECT_TRUE(e2e::RunsAndQuits(s, pid));
 }
 
 }  // namespace
