@@ -53,6 +53,15 @@ sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest -j $(JOBS) -LE e2e --output-on-failure --timeout 600
 
+# Endurance: SOAK_SECONDS (default ten minutes) of the full scene in Xvfb from a build that
+# checks glGetError after every frame; fails on a death, memory growth or any GL error.
+SOAK_BUILD ?= build-soak
+SOAK_SECONDS ?= 600
+soak: deps
+	@cmake -S . -B $(SOAK_BUILD) -DQUILLFIN_GL_CHECKS=ON -DQUILLFIN_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target quillfin
+	@scripts/soak $(SOAK_BUILD)/quillfin $(SOAK_SECONDS)
+
 # The built-in pictures and sound, plus a contact sheet of them all, in $(BUILD)/art/.
 art: build
 	@mkdir -p $(BUILD)/art

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdio>
 #include <new>
 
 #include "app/aquarium_app.h"
@@ -23,6 +24,20 @@ constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
 
 // Double-buffered RGB with a deep depth buffer; the driver may grant a smaller one.
 constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
+
+// Debug builds (QUILLFIN_GL_CHECKS) name every GL error a frame left behind, so a long run
+// shows a state leak the picture would hide.
+void ReportGlErrors() {
+#ifdef QUILLFIN_GL_CHECKS
+  static unsigned long s_frame = 0;
+  ++s_frame;
+  for (int i = 0; i < 8; ++i) {  // a lost context may report forever
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) break;
+    std::fprintf(stderr, "quillfin: GL error 0x%04x after frame %lu\n", error, s_frame);
+  }
+#endif
+}
 
 }  // namespace
 
@@ -95,6 +110,7 @@ void CAquariumView::OnPaint() { RenderFrame(); }
 
 void CAquariumView::OnTimer(uintptr_t id) {
   RenderFrame();
+  ReportGlErrors();
   if (g_bMusicActive) {
     g_bAmbientPending = 1;
     StopAmbientSound();

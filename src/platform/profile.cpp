@@ -2,6 +2,7 @@
 // the temporary-file-and-rename dance that makes every save all-or-nothing.
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -232,6 +233,8 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
+constexpr std::size_t kTempSuffixLength = 12;
+
 std::string TempSuffix() {
   static unsigned counter = 0;
   struct timespec now;
@@ -241,7 +244,7 @@ std::string TempSuffix() {
                       (static_cast<std::uint64_t>(++counter) * 0x9E3779B97F4A7C15ull);
   static const char kHex[] = "0123456789abcdef";
   std::string suffix;
-  for (int i = 0; i < 12; ++i, mix >>= 4) suffix += kHex[mix & 15];
+  for (std::size_t i = 0; i < kTempSuffixLength; ++i, mix >>= 4) suffix += kHex[mix & 15];
   return suffix;
 }
 
@@ -249,6 +252,26 @@ std::string TempSuffix() {
 void SyncFolder(const std::string& folder) {
   UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() >= 0) fsync(fd.Get());
+}
+
+// Temporary files of ours that a save killed before its rename left behind. Only one copy of
+// the program runs, so none of them belongs to a save still in progress.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const std::string prefix = "." + base + ".";
+  const std::size_t length = prefix.size() + kTempSuffixLength + 4;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(length - 4, 4, ".tmp") != 0) {
+      continue;
+    }
+    const std::string suffix = name.substr(prefix.size(), kTempSuffixLength);
+    if (suffix.find_first_not_of("0123456789abcdef") == std::string::npos)
+      unlink((folder + name).c_str());
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -370,6 +393,7 @@ bool Profile::Save() {
     return false;
   }
   SyncFolder(folder);
+  RemoveStaleTemporaries(folder, base);
   m_dirty = false;
   return true;
 }

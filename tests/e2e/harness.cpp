@@ -206,10 +206,14 @@ std::vector<std::string> Session::Environment() const {
   return out;
 }
 
-pid_t Session::Launch() {
+pid_t Session::Launch() { return Launch({}); }
+
+pid_t Session::Launch(const std::vector<std::string>& prefix) {
   if (!ok()) return -1;
   const int log = open(ArtifactPath("quillfin.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  const pid_t pid = Spawn({QUILLFIN_BINARY}, Environment(), log, log);
+  std::vector<std::string> argv = prefix;
+  argv.push_back(QUILLFIN_BINARY);
+  const pid_t pid = Spawn(argv, Environment(), log, log);
   if (log >= 0) close(log);
   if (pid > 0) launched_.push_back(pid);
   return pid;

@@ -62,6 +62,9 @@ class Session {
   // Starts the program (QUILLFIN_BINARY); its output goes to a log in QF_ARTIFACT_DIR.
   // Returns its pid, or -1.
   pid_t Launch();
+  // The same through a wrapper: prefix is run with the program's path appended (a wrapper
+  // that execs it, such as setpriv or env, keeps the pid).
+  pid_t Launch(const std::vector<std::string>& prefix);
   // Waits for the program to end; its exit code, or 128 + signal when a signal ended it.
   // False when it still runs at the deadline.
   bool WaitForExit(pid_t pid, Ms timeout, int* status);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <map>
@@ -425,9 +426,17 @@ TEST_F(ProfileFile, DyingBeforeTheRenameLeavesTheOldFileWhole) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
   EXPECT_EQ(ReadWholeFile(path_), old);
-  // The next save works in spite of the temporary file the dead process left.
+  // The next save works in spite of the temporary file the dead process left, and clears
+  // it away; files that only look a little like it stay.
+  ASSERT_NE(settings_test::ListFolder(folder_), "test.ini\n");
+  WriteWholeFile(folder_ + ".test.ini.mine.tmp", "x");
+  WriteWholeFile(folder_ + ".other.ini.0123456789ab.tmp", "x");
   ASSERT_TRUE(Profile::WriteString(path_, "A", "j", "next"));
   EXPECT_EQ(ReadWholeFile(path_), "[A]\nk=1\nj=next\n");
+  const std::string left = settings_test::ListFolder(folder_);
+  EXPECT_EQ(std::count(left.begin(), left.end(), '\n'), 3) << left;
+  EXPECT_NE(left.find(".test.ini.mine.tmp\n"), std::string::npos) << left;
+  EXPECT_NE(left.find(".other.ini.0123456789ab.tmp\n"), std::string::npos) << left;
 }
 
 }  // namespace
