@@ -93,17 +93,16 @@ TEST(Bounds, HugeLinesAndCountsStartQuicklyInBoundedMemory) {
 }
 
 // The play list and the picture list bound their counts themselves; this checks the start
-// with counts near the top of a 32-bit integer and only two real entries. Disabled until the
-// two hidden lists read their sections ("Custom Settings", "Custom Images") in main.
-TEST(Bounds, DISABLED_HugeListCountsStartQuicklyInBoundedMemory) {
+// with counts near the top of a 32-bit integer and only two real entries (no pictures, so no
+// error box holds the start up).
+TEST(Bounds, HugeListCountsStartQuicklyInBoundedMemory) {
   std::string after;
   const StartFigures plain = StartOn(e2e::UserSettings(), &after);
   const StartFigures f =
       StartOn(e2e::UserSettings() +
                   "\n[Custom Settings]\nOwnMusic=1\nMusicSum=2147483647\n"
                   "MusicList0=/nonexistent/a.mp3\nMusicList1=/nonexistent/b.wav\n"
-                  "\n[Custom Images]\nImageSum=2147483647\n"
-                  "ImageList0=/nonexistent/a.jpg\nImageList1=/nonexistent/b.png\n",
+                  "\n[Custom Images]\nImageSum=2147483647\n",
               &after);
   std::printf("huge list counts: first frame after %lld ms, peak %ld kB (plain %lld ms, %ld kB)\n",
               f.firstFrameMs, f.peakKb, plain.firstFrameMs, plain.peakKb);
