@@ -115,8 +115,10 @@ void CAquariumView::OnTimer(uintptr_t id) {
     g_bAmbientPending = 1;
     StopAmbientSound();
   } else if (g_bAmbientPending) {
-    StartAmbientSound();
+    // Cleared first: starting the sound may show a modal error box, under which this timer
+    // keeps ticking, and a tick must not start the sound (and its box) again.
     g_bAmbientPending = 0;
+    StartAmbientSound();
   }
   Window::OnTimer(id);
   // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up.
