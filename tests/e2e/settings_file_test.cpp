@@ -1,0 +1,90 @@
+// The settings file as a user meets it: the first start writes every default, a start on a
+// file with wrong values repairs what it must and keeps the rest, and a file of binary junk
+// does not stop the aquarium.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "fault_support.h"
+#include "harness.h"
+
+namespace {
+
+using e2e::Ms;
+
+const char* const kTitle = "QuillfinScr";
+
+// Starts the program, waits for its window and its frames, then ends it with Escape.
+void StartAndQuit(e2e::Session& s) {
+  const pid_t pid = s.Launch();
+  ASSERT_GT(pid, 0);
+  e2e::WindowInfo w;
+  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &w));
+  EXPECT_GE(s.CountRepaints(w.id, 10, Ms{20000}), 10);
+  ASSERT_TRUE(s.Key("Escape"));
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+  EXPECT_EQ(status, 0);
+}
+
+TEST(SettingsFile, FirstStartWritesEveryDefault) {
+  e2e::Session s(1024, 768);
+  ASSERT_TRUE(s.ok()) << s.error();
+  StartAndQuit(s);
+  const std::string text = s.ReadSettingsFile();
+  const std::string defaults =
+      "[Aquarium Settings]\n"
+      "Show Water=0\nShow Light=0\nShow Terra=1\nFRONT GUDING=1\nFRONTCOLOR=16777215\n"
+      "FRONT MANJIANBIAN=0\nFRONT COLOR1=16777215\nFRONT COLOR2=16777215\n"
+      "FRONT AUTOJIANBIAN=0\nCHECK LOCKFORE=0\nLOCKFORE ROT=0\nBACK GUDING=1\nBACKCOLOR=0\n"
+      "BACK MANJIANBIAN=0\nBACK COLOR1=65280\nBACK COLOR2=0\nBACK AUTOJIANBIAN=0\n"
+      "CHECK LOCKBACK=0\nLOCKBACK ROT=0\nYINLIANG=32767.5\nQIPAONUM=100\nBACKGROUND=0\n"
+      "FOGNONGDU=25\nLIGHTQIANGDU=0\nCHECK VIEWS=1\nVIEWSLEFTRIGHT=0\nVIEWSNEARFAR=0\n";
+  ASSERT_EQ(text.compare(0, defaults.size(), defaults), 0) << text;
+  const std::regex fish(
+      "\n*\\[Fish Number\\]\nFish0=[123]\nFish1=[123]\nFish2=[123]\nFish3=[123]\n"
+      "Fish4=[123]\nFish5=[123]\nFish6=[123]\nFish7=[123]\nFish8=[123]\nFish9=[123]\n");
+  EXPECT_TRUE(std::regex_match(text.substr(defaults.size()), fish)) << text;
+}
+
+TEST(SettingsFile, WrongValuesAreRepairedAndTheRestIsKept) {
+  e2e::Session s(1024, 768);
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_TRUE(s.RunTool({"mkdir", "-p", s.PlatformFolder()}));
+  ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(),
+                             "; my aquarium\n"
+                             "[Aquarium Settings]\n"
+                             "Show Water=1\nBACKCOLOR=255\nFOGNONGDU=30\nLIGHTQIANGDU=-1\n"
+                             "QIPAONUM=50\nMy Own Key=keep me\n"
+                             "[Fish Number]\nFish0=80\nFish1=-3\n"
+                             "[Custom Settings]\nOwnMusic=0\n"));
+  StartAndQuit(s);
+  const std::string text = s.ReadSettingsFile();
+  for (const char* line :
+       {"; my aquarium\n", "Show Water=0\n", "BACKCOLOR=0\n", "FOGNONGDU=25\n", "LIGHTQIANGDU=0\n",
+        "QIPAONUM=50\n", "My Own Key=keep me\n", "Fish0=80\n", "Fish1=-3\n",
+        "[Custom Settings]\nOwnMusic=0\n", "VIEWSNEARFAR=0\n", "Fish9="}) {
+    EXPECT_NE(text.find(line), std::string::npos) << "missing " << line << " in\n" << text;
+  }
+}
+
+TEST(SettingsFile, BinaryJunkDoesNotStopTheAquarium) {
+  e2e::Session s(1024, 768);
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_TRUE(s.RunTool({"mkdir", "-p", s.PlatformFolder()}));
+  std::string junk;
+  unsigned state = 12345;
+  for (int i = 0; i < 64 * 1024; ++i) {
+    state = state * 1103515245u + 12345u;
+    junk.push_back(static_cast<char>(state >> 16));
+  }
+  ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(), junk));
+  StartAndQuit(s);
+  // Whatever the junk held stays, and the keys the program needs are there after it.
+  const std::string text = s.ReadSettingsFile();
+  EXPECT_GE(text.size(), junk.size());
+  EXPECT_NE(text.find("LIGHTQIANGDU="), std::string::npos);
+}
+
+}  // namespace
