@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -43,17 +44,6 @@ int CreateForWriting(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
-bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 void ReportUnwritable(const std::string& path) {
   std::fprintf(stderr, "quillfin: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
 }
@@ -80,7 +70,7 @@ int ExtractPackedResource(int id, const std::string& folder, const std::string& 
     ReportUnwritable(packedPath);
     return 0;
   }
-  if (!WriteAll(out.get(), res->data, res->size) || !out.Close()) {
+  if (!plat::WriteAll(out.get(), res->data, res->size) || !out.Close()) {
     ReportUnwritable(packedPath);
     unlink(packedPath.c_str());
     return 0;
@@ -120,7 +110,7 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
     if (n == 0) break;
     for (ssize_t i = 0; i < n; ++i, ++position)
       buffer[i] = static_cast<unsigned char>(buffer[i] + UnpackTableEntry(position));
-    if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) {
+    if (!plat::WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) {
       ReportUnwritable(outPath);
       unlink(outPath.c_str());
       return false;

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/write_all.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_MAX_DIMENSIONS kMaxPictureSide
@@ -60,18 +62,6 @@ std::int64_t NowMs() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Reads exactly `size` bytes unless the writer goes away or the deadline passes.
@@ -141,10 +131,10 @@ bool DecodeHere(const std::string& path, DecodedPicture& out) {
   DecodedPicture picture;
   PictureHeader header = {0, 0, 0, 0};
   if (DecodeHere(path, picture)) header = {1, picture.width, picture.height, picture.channels};
-  bool sent = WriteAll(fd, &header, sizeof header);
+  bool sent = plat::WriteAll(fd, &header, sizeof header);
   if (sent && header.ok) {
-    sent = WriteAll(fd, picture.pixels.get(),
-                    PixelBytes(picture.width, picture.height, picture.channels));
+    sent = plat::WriteAll(fd, picture.pixels.get(),
+                          PixelBytes(picture.width, picture.height, picture.channels));
   }
   _exit(sent ? 0 : 1);
 }

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/write_all.h"
+
 namespace plat {
 namespace {
 
@@ -211,17 +213,6 @@ bool ReadAll(int fd, std::string& out) {
   }
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // A symbolic link (a dotfile manager's, say) stays a link: the file it names is replaced.
 std::string ResolveLink(const std::string& path) {
   struct stat st;
@@ -384,8 +375,8 @@ bool Profile::Save() {
   }
   if (raw < 0) return false;
   UniqueFd fd(raw);
-  bool ok = WriteAll(fd.Get(), m_text) && (!exists || fchmod(fd.Get(), st.st_mode & 0777) == 0) &&
-            fsync(fd.Get()) == 0;
+  bool ok = WriteAll(fd.Get(), m_text.data(), m_text.size()) &&
+            (!exists || fchmod(fd.Get(), st.st_mode & 0777) == 0) && fsync(fd.Get()) == 0;
   ok = fd.Close() && ok;
   if (ok && g_replaceHook) g_replaceHook();
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
