@@ -5,6 +5,7 @@
 
 #include "platform/app.h"
 #include "platform/colour.h"
+#include "platform/edge.h"
 #include "platform/font.h"
 #include "platform/paint_dc.h"
 #include "platform/screen.h"
@@ -97,24 +98,14 @@ void MessageBox::DrawButton(Dc& dc) const {
   dc.Rectangle(r);
   r.Inflate(-1, -1);
   dc.FillRect(r, sys::kButtonFace);
-  auto edge = [&dc](const Rect& b, Colour topLeft, Colour bottomRight) {
-    dc.SelectPen(Pen::Solid(topLeft));
-    dc.MoveTo(b.left, b.bottom - 2);
-    dc.LineTo(b.left, b.top);
-    dc.LineTo(b.right - 1, b.top);
-    dc.SelectPen(Pen::Solid(bottomRight));
-    dc.MoveTo(b.left, b.bottom - 1);
-    dc.LineTo(b.right - 1, b.bottom - 1);
-    dc.LineTo(b.right - 1, b.top - 1);
-  };
   if (pressed_) {
     dc.SelectPen(Pen::Solid(sys::kButtonShadow));
     dc.Rectangle(r);
   } else {
-    edge(r, sys::kButtonHighlight, sys::kButtonDarkShadow);
+    DrawEdge(dc, r, sys::kButtonHighlight, sys::kButtonDarkShadow);
     Rect inner = r;
     inner.Inflate(-1, -1);
-    edge(inner, sys::kButtonLight, sys::kButtonShadow);
+    DrawEdge(dc, inner, sys::kButtonLight, sys::kButtonShadow);
   }
   Rect label = r;
   if (pressed_) label.Offset(1, 1);
