@@ -1,6 +1,5 @@
 // Fuzzes the BMP readers and both texture loaders with arbitrary file contents, on an
 // offscreen GL context so the uploads, scaling and mipmapping run for real.
-#include <GL/osmesa.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,38 +10,13 @@
 
 #include "assets/bmp_reader.h"
 #include "assets/texture.h"
-
-namespace {
-
-struct Context {
-  Context() : pixels(16 * 16 * 4) {
-    ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-    if (!ctx || !OSMesaMakeCurrent(ctx, pixels.data(), GL_UNSIGNED_BYTE, 16, 16)) std::abort();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bmp-fuzz-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) std::abort();
-    close(fd);
-    path = name.data();
-  }
-  ~Context() {
-    unlink(path.c_str());
-    OSMesaDestroyContext(ctx);
-  }
-  OSMesaContext ctx = nullptr;
-  std::vector<unsigned char> pixels;
-  std::string path;
-};
-
-}  // namespace
+#include "gl_scratch.h"
 
 // Mesa keeps a few allocations of its own for the life of the process; they are not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Context context;
+  static GlScratch context("bmp-fuzz");
   std::FILE* f = std::fopen(context.path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);

@@ -2,7 +2,6 @@
 // decode in its child process with the size bound, then (unless the decoder faulted there)
 // the same decode here, where the fuzzer sees its coverage and both must agree, and for small
 // pictures SOIL's texture on an offscreen GL context with the picture list's flags.
-#include <GL/osmesa.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,32 +12,7 @@
 
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/picture_file.h"
-
-namespace {
-
-struct Context {
-  Context() : pixels(16 * 16 * 4) {
-    ctx = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-    if (!ctx || !OSMesaMakeCurrent(ctx, pixels.data(), GL_UNSIGNED_BYTE, 16, 16)) std::abort();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/picture-fuzz-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) std::abort();
-    close(fd);
-    path = name.data();
-  }
-  ~Context() {
-    unlink(path.c_str());
-    OSMesaDestroyContext(ctx);
-  }
-  OSMesaContext ctx = nullptr;
-  std::vector<unsigned char> pixels;
-  std::string path;
-};
-
-}  // namespace
+#include "gl_scratch.h"
 
 // SOIL finds its extension functions through GLX; here they come from OSMesa.
 extern "C" void (*glXGetProcAddressARB(const unsigned char* name))() {
@@ -49,7 +23,7 @@ extern "C" void (*glXGetProcAddressARB(const unsigned char* name))() {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Context context;
+  static GlScratch context("picture-fuzz");
   std::FILE* f = std::fopen(context.path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
