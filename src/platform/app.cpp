@@ -143,6 +143,7 @@ bool App::GetMessage(Message* out) {
     PumpEvents();
     if (queue_.Peek(out, NowUs(), nullptr, 0, 0, true, this)) {
       if (out->toFocus && focus_) out->window = focus_;
+      FollowCapture(out);
       return out->message != kMsgQuit;
     }
     WaitForWork();
@@ -151,7 +152,19 @@ bool App::GetMessage(Message* out) {
 
 bool App::PeekMessage(Message* out, Window* window, uint32_t first, uint32_t last, bool remove) {
   PumpEvents();
-  return queue_.Peek(out, NowUs(), window, first, last, remove, this);
+  if (!queue_.Peek(out, NowUs(), window, first, last, remove, this)) return false;
+  if (remove) FollowCapture(out);
+  return true;
+}
+
+void App::FollowCapture(Message* msg) const {
+  if (!msg->fromPointer || msg->window == capture_ || (!capture_ && !msg->viaCapture)) return;
+  Window* top = TopLevelForSdlId(msg->sdlWindowId);
+  Window* target = capture_ ? capture_ : (top ? HitTest(top, msg->pt) : nullptr);
+  msg->window = target;  // none: the pointer is over no window of ours, so nobody gets it
+  if (!target) return;
+  const Point client = target->ScreenToClient(msg->pt);
+  msg->lParam = PackPoint(client.x, client.y);
 }
 
 bool App::PumpMessage() {
@@ -557,7 +570,16 @@ void App::TranslateMouse(const SDL_Event& e) {
     }
   }
   const Point client = target->ScreenToClient(screen);
-  QueueInput(target, message, MouseFlagsNow(mouseButtons_), PackPoint(client.x, client.y), screen);
+  Message m;
+  m.window = target;
+  m.message = message;
+  m.wParam = MouseFlagsNow(mouseButtons_);
+  m.lParam = PackPoint(client.x, client.y);
+  m.pt = screen;
+  m.fromPointer = true;
+  m.viaCapture = capture_ != nullptr;
+  m.sdlWindowId = top ? sdlId : 0;
+  PostMessage(m);
 }
 
 Window* App::HitTest(Window* top, Point screen) const {

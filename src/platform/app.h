@@ -93,6 +93,7 @@ class App : private PaintSource {
   Window* TopLevelForSdlId(uint32_t sdlWindowId) const;
   Window* HitTest(Window* topLevel, Point screen) const;
   bool BlockedByModal(const Message& msg) const;
+  void FollowCapture(Message* msg) const;
   void QueueInput(Window* target, uint32_t message, uint64_t wParam, int64_t lParam, Point screen,
                   bool toFocus = false);
 

@@ -122,6 +122,13 @@ struct Message {
   // A key for whichever window has the focus when the message is taken off the queue, so
   // keys typed ahead follow a focus change made by an earlier key.
   bool toFocus = false;
+  // Mouse messages follow the capture as it is when they are taken off the queue: one queued
+  // behind a SetCapture goes to the new capture, and one queued for a capture that has since
+  // been released goes to whatever is under the pointer in the top-level SDL window
+  // sdlWindowId (0: none of ours), not to the window that let go.
+  bool fromPointer = false;
+  bool viaCapture = false;
+  uint32_t sdlWindowId = 0;
 
   bool IsInput() const {
     return (message >= kMsgKeyFirst && message <= kMsgKeyLast) ||

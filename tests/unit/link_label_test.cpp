@@ -2,10 +2,12 @@
 // and opening through a recording stand-in opener found on PATH.
 #include "controls/link_label.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -93,6 +95,60 @@ TEST(LinkLabelTest, AttachingFitsTheTextAndShowsTheTargetInTheTooltip) {
   label.SendMessage(plat::kMsgMouseMove, 0, plat::PackPoint(2, 200));
   EXPECT_EQ(label.m_bHover, 0);
   EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+}
+
+// Moves queued together reach the link as the capture stands when each is taken off the
+// queue: a move queued behind the one that ends the hover does not start it again, and a
+// move out queued behind the one that starts it still ends it.
+TEST(LinkLabelTest, HoverEndsWhenABurstOfMovesLeavesIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  plat::App app;
+  ASSERT_TRUE(app.StartVideo()) << SDL_GetError();
+  {
+    plat::Window parent;
+    ASSERT_TRUE(parent.Create("", 0, plat::Rect{0, 0, 400, 100}, nullptr, 0));
+    parent.ShowWindow(plat::ShowCommand::kShowNoActivate);
+    ASSERT_NE(parent.NativeWindow(), nullptr);
+    CLinkLabel label;
+    ASSERT_TRUE(label.Create("https://example.org/", plat::kStyleChild | plat::kStyleVisible,
+                             plat::Rect{10, 20, 300, 60}, &parent, 1037));
+    label.SetFont(&plat::Font::DialogFont(), false);
+    label.PreSubclassWindow();
+    const uint32_t id = SDL_GetWindowID(parent.NativeWindow());
+    const auto push = [id](int x, int y) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = id;
+      e.motion.x = x;
+      e.motion.y = y;
+      SDL_PushEvent(&e);
+    };
+    const auto drain = [&app] {
+      plat::Message m;
+      while (app.PeekMessage(&m, nullptr, 0, 0, true)) {
+        if (!app.PreTranslate(m)) app.DispatchMessage(m);
+      }
+    };
+    push(12, 22);
+    drain();
+    ASSERT_EQ(label.m_bHover, 1);
+    ASSERT_EQ(plat::Window::GetCapture(), &label);
+    push(250, 90);
+    push(260, 90);
+    drain();
+    EXPECT_EQ(label.m_bHover, 0);
+    EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+    // In and out in one burst: the move out was queued before the link took the capture,
+    // and still reaches it.
+    push(12, 22);
+    push(250, 90);
+    drain();
+    EXPECT_EQ(label.m_bHover, 0);
+    EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+    label.DestroyWindow();
+    parent.DestroyWindow();
+  }
+  app.StopVideo();
 }
 
 class LinkOpenTest : public ::testing::Test {
