@@ -3,7 +3,6 @@
 // does not stop the aquarium.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "fault_support.h"
@@ -42,10 +41,19 @@ TEST(SettingsFile, FirstStartWritesEveryDefault) {
       "CHECK LOCKBACK=0\nLOCKBACK ROT=0\nYINLIANG=32767.5\nQIPAONUM=100\nBACKGROUND=0\n"
       "FOGNONGDU=25\nLIGHTQIANGDU=0\nCHECK VIEWS=1\nVIEWSLEFTRIGHT=0\nVIEWSNEARFAR=0\n";
   ASSERT_EQ(text.compare(0, defaults.size(), defaults), 0) << text;
-  const std::regex fish(
-      "\n*\\[Fish Number\\]\nFish0=[123]\nFish1=[123]\nFish2=[123]\nFish3=[123]\n"
-      "Fish4=[123]\nFish5=[123]\nFish6=[123]\nFish7=[123]\nFish8=[123]\nFish9=[123]\n");
-  EXPECT_TRUE(std::regex_match(text.substr(defaults.size()), fish)) << text;
+  // Then "Fish Number" with a count of 1 to 3 for each of the ten species, in order.
+  std::string rest = text.substr(defaults.size());
+  while (!rest.empty() && rest[0] == '\n') rest.erase(0, 1);
+  std::string expected = "[Fish Number]\n";
+  for (int j = 0; j < 10; ++j) {
+    const std::string key = "Fish" + std::to_string(j) + "=";
+    const std::size_t at = expected.size();
+    ASSERT_EQ(rest.compare(at, key.size(), key), 0) << text;
+    const char count = rest.size() > at + key.size() ? rest[at + key.size()] : '?';
+    EXPECT_TRUE(count >= '1' && count <= '3') << key << count;
+    expected += key + count + "\n";
+  }
+  EXPECT_EQ(rest, expected);
 }
 
 TEST(SettingsFile, WrongValuesAreRepairedAndTheRestIsKept) {
