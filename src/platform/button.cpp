@@ -103,25 +103,8 @@ void Button::PaintClassic(Dc& dc) {
     dc.DrawText(Text(), &text, kTextSingleLine | kTextVCenter | state);
     return;
   }
-  Rect r = client;
   const bool isDefault = (GetButtonStyle() & kButtonTypeMask) == kButtonDefPush;
-  dc.SelectBrush(Brush::Hollow());
-  if (isDefault || pushed_) {
-    dc.SelectPen(Pen::Solid(sys::kWindowFrame));
-    dc.Rectangle(r);
-    r.Inflate(-1, -1);
-  }
-  if (pushed_) {
-    dc.SelectPen(Pen::Solid(sys::kButtonShadow));
-    dc.Rectangle(r);
-  } else {
-    DrawEdge(dc, r, sys::kButtonHighlight, sys::kButtonDarkShadow);
-    Rect inner = r;
-    inner.Inflate(-1, -1);
-    DrawEdge(dc, inner, sys::kButtonLight, sys::kButtonShadow);
-  }
-  Rect text = r;
-  if (pushed_) text.Offset(1, 1);
+  Rect text = DrawPushButtonFrame(dc, client, isDefault, pushed_);
   dc.DrawText(Text(), &text, kTextCenter | kTextVCenter | kTextSingleLine | state);
 }
 

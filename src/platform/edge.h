@@ -11,4 +11,9 @@ class Dc;
 // Draws the edge on the outermost pixels of the box; leaves the pen changed.
 void DrawEdge(Dc& dc, const Rect& box, Colour light, Colour dark);
 
+// A classic push button's frame on the box: a black outline when it is the default button
+// or pushed, then sunken while pushed or raised otherwise. The interior is not filled.
+// Returns the box its label goes in (one pixel right and down while pushed).
+Rect DrawPushButtonFrame(Dc& dc, Rect box, bool isDefault, bool pushed);
+
 }  // namespace plat

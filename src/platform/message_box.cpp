@@ -92,23 +92,10 @@ void MessageBox::OnPaint() {
 
 // A classic raised push button with the black frame of the default button; sunken while held.
 void MessageBox::DrawButton(Dc& dc) const {
-  Rect r = layout_.button;
-  dc.SelectBrush(Brush::Hollow());
-  dc.SelectPen(Pen::Solid(sys::kWindowFrame));
-  dc.Rectangle(r);
-  r.Inflate(-1, -1);
-  dc.FillRect(r, sys::kButtonFace);
-  if (pressed_) {
-    dc.SelectPen(Pen::Solid(sys::kButtonShadow));
-    dc.Rectangle(r);
-  } else {
-    DrawEdge(dc, r, sys::kButtonHighlight, sys::kButtonDarkShadow);
-    Rect inner = r;
-    inner.Inflate(-1, -1);
-    DrawEdge(dc, inner, sys::kButtonLight, sys::kButtonShadow);
-  }
-  Rect label = r;
-  if (pressed_) label.Offset(1, 1);
+  Rect face = layout_.button;
+  face.Inflate(-1, -1);
+  dc.FillRect(face, sys::kButtonFace);
+  Rect label = DrawPushButtonFrame(dc, layout_.button, true, pressed_);
   dc.SetTextColour(sys::kButtonText);
   dc.DrawText("OK", &label, kTextCenter | kTextVCenter | kTextSingleLine | kTextNoPrefix);
 }
