@@ -51,7 +51,8 @@ class CFish {
   // Rotation of the current mesh station: angle in degrees about (x, y, z). A call with the
   // angle and axis of the previous one keeps m_matRotation as it is.
   void SetStationRotation(float angle, float x, float y, float z);
-  // Emits normal, texture coordinate and the point transformed by m_matRotation.
+  // Emits normal, texture coordinate and the point transformed by m_matRotation into the
+  // fish's strips, which DrawPieces draws once the fish is complete.
   void EmitVertex(float x, float y, float z, float nx, float ny, float nz, float s, float t);
 
   // Swimming.

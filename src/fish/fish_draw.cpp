@@ -1,5 +1,7 @@
 // Drawing a fish: the ten mesh pieces scaled, displaced, bent station by station and
-// mirrored, in immediate mode; and the rotation matrices that bend them.
+// mirrored, gathered into quad strips drawn from one array; and the rotation matrices that
+// bend them.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
 #include <cmath>
@@ -12,22 +14,80 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// Draws a piece as quad strips between consecutive lines. `angle(i)` is the station angle
-// of point i; `place(line, i, point, x, y, z)` gives the emitted position.
+// One drawn point, laid out as GL_T2F_N3F_V3F.
+struct DrawnPoint {
+  float s, t;
+  float nx, ny, nz;
+  float x, y, z;
+};
+
+// Points, strips and strip vertices of a piece, and of the whole fish (mirrored pieces twice).
+struct PieceSize {
+  int points, strips, indices;
+  constexpr PieceSize operator+(PieceSize o) const {
+    return {points + o.points, strips + o.strips, indices + o.indices};
+  }
+};
+template <int L, int P>
+constexpr PieceSize SizeOf(const FishPoint (&)[L][P], int copies = 1) {
+  return {copies * L * P, copies * (L - 1), copies * 2 * P * (L - 1)};
+}
+constexpr PieceSize kFishSize = SizeOf(kUpperJaw, 2) + SizeOf(kLowerJaw, 2) + SizeOf(kBody, 2) +
+                                SizeOf(kDorsalFin) + SizeOf(kRearDorsalFin) +
+                                SizeOf(kPectoralFin, 2) + SizeOf(kPelvicFin, 2) +
+                                SizeOf(kAnalFin) + SizeOf(kTailFin) + SizeOf(kEye, 2);
+static_assert(kFishSize.indices == 432, "a fish draws 432 vertices");
+
+// A fish's quad strips, gathered piece by piece and drawn with one call: the driver's cost
+// per call and per attribute call is far above its cost per vertex.
+struct StripBatch {
+  static constexpr int kMaxPoints = kFishSize.points, kMaxIndices = kFishSize.indices,
+                       kMaxStrips = kFishSize.strips;
+  DrawnPoint point[kMaxPoints];
+  GLushort index[kMaxIndices];
+  GLsizei count[kMaxStrips];
+  const void* first[kMaxStrips];
+  int points = 0, indices = 0, strips = 0;
+
+  void Draw() {
+    if (strips == 0) return;
+    for (int k = 0, at = 0; k < strips; at += count[k], ++k) first[k] = index + at;
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, point);
+    glMultiDrawElements(GL_QUAD_STRIP, count, GL_UNSIGNED_SHORT, first, strips);
+    // Arrays leave the current normal and texture coordinate alone; the bubbles, which set
+    // no normal of their own, are lit by the last one emitted, as after glVertex calls.
+    const DrawnPoint& last = point[index[indices - 1]];
+    glNormal3f(last.nx, last.ny, last.nz);
+    glTexCoord2f(last.s, last.t);
+    points = indices = strips = 0;
+  }
+};
+
+StripBatch g_batch;
+
+// Adds a piece as quad strips between consecutive lines. `angle(i)` is the station angle
+// of point i; `place(line, i, point, x, y, z)` gives the emitted position. Each point is
+// emitted once, point by point across the lines, and shared by the strips on either side
+// of its line.
 template <int L, int P, class Angle, class Place>
 void EmitStrips(CFish& fish, const FishPoint (&piece)[L][P], Angle angle, Place place) {
-  for (int k = 0; k + 1 < L; ++k) {
-    glBegin(GL_QUAD_STRIP);
-    for (int i = 0; i < P; ++i) {
-      fish.SetStationRotation(angle(i), 0.0f, 0.0f, 1.0f);
-      for (int line = k; line <= k + 1; ++line) {
-        const FishPoint& p = piece[line][i];
-        float x, y, z;
-        place(line, i, p, x, y, z);
-        fish.EmitVertex(x, y, z, p.nx, p.ny, p.nz, p.s, p.t);
-      }
+  StripBatch& b = g_batch;
+  const int base = b.points;
+  for (int i = 0; i < P; ++i) {
+    fish.SetStationRotation(angle(i), 0.0f, 0.0f, 1.0f);
+    for (int line = 0; line < L; ++line) {
+      const FishPoint& p = piece[line][i];
+      float x, y, z;
+      place(line, i, p, x, y, z);
+      fish.EmitVertex(x, y, z, p.nx, p.ny, p.nz, p.s, p.t);
     }
-    glEnd();
+  }
+  for (int k = 0; k + 1 < L; ++k) {
+    for (int i = 0; i < P; ++i) {
+      b.index[b.indices++] = static_cast<GLushort>(base + i * L + k);
+      b.index[b.indices++] = static_cast<GLushort>(base + i * L + k + 1);
+    }
+    b.count[b.strips++] = 2 * P;
   }
 }
 
@@ -40,6 +100,7 @@ void CFish::DrawPieces(int species, const FishPose& pose) {
   const float* B = pose.B;
   if (species < 0 || species > 9) species = 0;
   const float* profile = kDorsalProfile[species];
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
 
   auto head = [B](int) { return B[0]; };
   auto station = [B](int i) { return B[i]; };
@@ -135,6 +196,8 @@ void CFish::DrawPieces(int species, const FishPose& pose) {
   EmitStrips(*this, kEye, head, [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
     x = s * p.x, y = mirror - s * p.y, z = s * p.z;
   });
+  g_batch.Draw();
+  glPopClientAttrib();
 }
 
 void CFish::SetStationRotation(float angle, float x, float y, float z) {
@@ -148,13 +211,14 @@ void CFish::SetStationRotation(float angle, float x, float y, float z) {
 }
 
 void CFish::EmitVertex(float x, float y, float z, float nx, float ny, float nz, float s, float t) {
+  if (g_batch.points == StripBatch::kMaxPoints) return;  // only DrawPieces emits
   const float* m = m_matRotation;
-  const float v[3] = {m[0] * x + m[4] * y + m[8] * z + m[12],
-                      m[1] * x + m[5] * y + m[9] * z + m[13],
-                      m[2] * x + m[6] * y + m[10] * z + m[14]};
-  glNormal3f(nx, ny, nz);
-  glTexCoord2f(s, t);
-  glVertex3fv(v);
+  DrawnPoint& d = g_batch.point[g_batch.points++];
+  d.s = s, d.t = t;
+  d.nx = nx, d.ny = ny, d.nz = nz;
+  d.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+  d.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+  d.z = m[2] * x + m[6] * y + m[10] * z + m[14];
 }
 
 void MakeIdentity(float m[16]) {

@@ -216,3 +216,23 @@ TEST_F(FishGeometry, OpenJawsLiftTheTipsAndKeepTheJoints) {
 }
 
 }  // namespace
+
+// Drawing that follows a fish and sets no normal or texture coordinate of its own (the
+// bubbles) sees what the fish's last vertex left: the mirrored eye's last point.
+TEST_F(FishGeometry, LeavesTheLastVertexAttributesCurrentAndNoArraysOn) {
+  glNormal3f(0, 0, 1);
+  glTexCoord2f(0.25f, 0.75f);
+  CFish f = LevelFish(5, true);
+  Draw(f);
+  const FishPoint& last = kEye[2][4];
+  GLfloat normal[3], tex[4];
+  glGetFloatv(GL_CURRENT_NORMAL, normal);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, tex);
+  EXPECT_FLOAT_EQ(normal[0], last.nx);
+  EXPECT_FLOAT_EQ(normal[1], last.ny);
+  EXPECT_FLOAT_EQ(normal[2], last.nz);
+  EXPECT_FLOAT_EQ(tex[0], last.s);
+  EXPECT_FLOAT_EQ(tex[1], last.t);
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY})
+    EXPECT_FALSE(glIsEnabled(array)) << array;
+}
