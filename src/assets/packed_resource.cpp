@@ -70,7 +70,10 @@ int ExtractPackedResource(int id, const std::string& folder, const std::string& 
     ReportUnwritable(packedPath);
     return 0;
   }
-  if (!plat::WriteAll(out.get(), res->data, res->size) || !out.Close()) {
+  const bool written = plat::WriteAll(out.get(), res->data, res->size);
+  // The copy in the file is the one read from now on.
+  plat::Resources::Release(res);
+  if (!written || !out.Close()) {
     ReportUnwritable(packedPath);
     unlink(packedPath.c_str());
     return 0;
