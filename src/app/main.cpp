@@ -5,7 +5,7 @@
 int main() {
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);
-  plat::Resources::Install(table, count);
+  plat::Resources::Install(table, count, true);
   CAquariumApp app;
   return app.Main();
 }

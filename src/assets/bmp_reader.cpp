@@ -111,12 +111,16 @@ std::vector<std::uint8_t> ReadBmpRgb(const std::string& path, BmpInfoHeader& hea
 }
 
 std::vector<std::uint8_t> RgbToRgba(const std::vector<std::uint8_t>& rgb) {
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(rgb.size() / 3 * 4);
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-    rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2]});
+  const std::size_t pixels = rgb.size() / 3;
+  std::vector<std::uint8_t> rgba(pixels * 4);
+  const std::uint8_t* src = rgb.data();
+  std::uint8_t* dst = rgba.data();
+  for (std::size_t i = 0; i < pixels; ++i, src += 3, dst += 4) {
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
     // Only exact black is the transparent colour.
-    rgba.push_back((rgb[i] | rgb[i + 1] | rgb[i + 2]) == 0 ? 0 : 255);
+    dst[3] = (src[0] | src[1] | src[2]) == 0 ? 0 : 255;
   }
   return rgba;
 }

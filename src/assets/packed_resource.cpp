@@ -70,7 +70,10 @@ int ExtractPackedResource(int id, const std::string& folder, const std::string& 
     ReportUnwritable(packedPath);
     return 0;
   }
-  if (!plat::WriteAll(out.get(), res->data, res->size) || !out.Close()) {
+  const bool written = plat::WriteAll(out.get(), res->data, res->size);
+  // The copy in the file is the one read from now on.
+  plat::Resources::Release(res);
+  if (!written || !out.Close()) {
     ReportUnwritable(packedPath);
     unlink(packedPath.c_str());
     return 0;
@@ -98,7 +101,8 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
     return false;
   }
   unsigned char buffer[65536];
-  std::size_t position = 0;
+  // The table entry of the next byte, stepped along instead of worked out per byte.
+  std::size_t entry = UnpackTableEntryIndex(0);
   for (;;) {
     ssize_t n = read(in.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -108,8 +112,10 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
       return false;
     }
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i, ++position)
-      buffer[i] = static_cast<unsigned char>(buffer[i] + UnpackTableEntry(position));
+    for (ssize_t i = 0; i < n; ++i) {
+      buffer[i] = static_cast<unsigned char>(buffer[i] + kUnpackTable[entry]);
+      if (++entry == kUnpackTableSize) entry = 0;
+    }
     if (!plat::WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) {
       ReportUnwritable(outPath);
       unlink(outPath.c_str());

@@ -12,6 +12,7 @@ constexpr std::uint8_t kUnpackTable[kUnpackTableSize] = {
 
 // Byte k of a file (counting from 0) uses entry (k + 1) mod 50: the first byte entry 1,
 // the 50th entry 0.
+inline std::size_t UnpackTableEntryIndex(std::size_t k) { return (k + 1) % kUnpackTableSize; }
 inline std::uint8_t UnpackTableEntry(std::size_t k) {
-  return kUnpackTable[(k + 1) % kUnpackTableSize];
+  return kUnpackTable[UnpackTableEntryIndex(k)];
 }

@@ -3,12 +3,6 @@
 // FFmpeg call runs under a deadline, and odd stream parameters are refused.
 #include "platform/media_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +11,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/ffmpeg_library.h"
 
 namespace plat {
 namespace {
@@ -46,10 +41,13 @@ bool Sane(int64_t timestamp) {
 
 std::atomic<int> g_live{0};
 
+// Only reached once Open has loaded the libraries: nothing is open before that.
+const FfmpegLibrary& ff() { return *FfmpegLibrary::Loaded(); }
+
 // Damaged files make FFmpeg chatty; the player reports its own one-line reason instead.
 void QuietFfmpeg() {
   static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+  std::call_once(once, [] { ff().av_log_set_level(AV_LOG_QUIET); });
 }
 
 int InterruptAfterDeadline(void* opaque) {
@@ -59,22 +57,22 @@ int InterruptAfterDeadline(void* opaque) {
 // Opens `path` as a local file under the deadline `*deadline` (which must outlive `*out`).
 int OpenInput(const std::string& path, Clock::time_point* deadline, AVFormatContext** out) {
   QuietFfmpeg();
-  AVFormatContext* fmt = avformat_alloc_context();
+  AVFormatContext* fmt = ff().avformat_alloc_context();
   if (!fmt) return AVERROR(ENOMEM);
   fmt->interrupt_callback.callback = InterruptAfterDeadline;
   fmt->interrupt_callback.opaque = deadline;
   AVDictionary* opts = nullptr;
-  av_dict_set(&opts, "format_whitelist", kFormats, 0);
-  av_dict_set(&opts, "protocol_whitelist", "file", 0);
-  av_dict_set_int(&opts, "probesize", kProbeBytes, 0);
-  av_dict_set_int(&opts, "analyzeduration", kAnalyzeMicroseconds, 0);
+  ff().av_dict_set(&opts, "format_whitelist", kFormats, 0);
+  ff().av_dict_set(&opts, "protocol_whitelist", "file", 0);
+  ff().av_dict_set_int(&opts, "probesize", kProbeBytes, 0);
+  ff().av_dict_set_int(&opts, "analyzeduration", kAnalyzeMicroseconds, 0);
   // The "file:" prefix keeps a name such as "http:x.mp3" a file name.
-  int r = avformat_open_input(&fmt, ("file:" + path).c_str(), nullptr, &opts);
-  av_dict_free(&opts);
+  int r = ff().avformat_open_input(&fmt, ("file:" + path).c_str(), nullptr, &opts);
+  ff().av_dict_free(&opts);
   if (r < 0) return r;  // avformat_open_input frees the context on failure
-  r = avformat_find_stream_info(fmt, nullptr);
+  r = ff().avformat_find_stream_info(fmt, nullptr);
   if (r < 0) {
-    avformat_close_input(&fmt);
+    ff().avformat_close_input(&fmt);
     return r;
   }
   *out = fmt;
@@ -85,7 +83,7 @@ std::string ErrorText(int code) {
   if (code == AVERROR_INVALIDDATA || code == AVERROR(EINVAL)) return "not a music file it knows";
   if (code == AVERROR_EXIT) return "took too long to read";
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
+  ff().av_strerror(code, text, sizeof text);
   return text;
 }
 
@@ -127,12 +125,14 @@ struct MediaDecoder::State {
 
   void CloseStreams() {
     if (dec) g_live.fetch_sub(1);
-    avcodec_free_context(&dec);
-    avformat_close_input(&fmt);
-    swr_free(&swr);
-    av_packet_free(&pkt);
-    av_frame_free(&frame);
-    av_channel_layout_uninit(&inLayout);
+    if (FfmpegLibrary::Loaded()) {
+      ff().avcodec_free_context(&dec);
+      ff().avformat_close_input(&fmt);
+      ff().swr_free(&swr);
+      ff().av_packet_free(&pkt);
+      ff().av_frame_free(&frame);
+      ff().av_channel_layout_uninit(&inLayout);
+    }
     inRate = 0;
     inFormat = -1;
     stream = -1;
@@ -151,7 +151,7 @@ struct MediaDecoder::State {
       return false;
     }
     const AVCodec* codec = nullptr;
-    stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    stream = ff().av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) {
       error = stream == AVERROR_DECODER_NOT_FOUND ? "no decoder for its audio" : "no audio stream";
       stream = -1;
@@ -166,15 +166,16 @@ struct MediaDecoder::State {
       error = "unsupported channel count or sample rate";
       return false;
     }
-    dec = avcodec_alloc_context3(codec);
+    dec = ff().avcodec_alloc_context3(codec);
     if (!dec) return false;
     g_live.fetch_add(1);
-    if (avcodec_parameters_to_context(dec, par) < 0 || avcodec_open2(dec, codec, nullptr) < 0) {
+    if (ff().avcodec_parameters_to_context(dec, par) < 0 ||
+        ff().avcodec_open2(dec, codec, nullptr) < 0) {
       error = "its audio decoder cannot start";
       return false;
     }
-    pkt = av_packet_alloc();
-    frame = av_frame_alloc();
+    pkt = ff().av_packet_alloc();
+    frame = ff().av_frame_alloc();
     return pkt && frame;
   }
 
@@ -188,9 +189,9 @@ struct MediaDecoder::State {
     Clock::time_point scanDeadline = Clock::now() + kScanTime;
     AVFormatContext* scan = nullptr;
     if (OpenInput(path, &scanDeadline, &scan) < 0) return 0;
-    AVPacket* p = av_packet_alloc();
+    AVPacket* p = ff().av_packet_alloc();
     int64_t first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE, total = 0;
-    while (p && av_read_frame(scan, p) >= 0) {
+    while (p && ff().av_read_frame(scan, p) >= 0) {
       if (p->stream_index == stream && p->duration > 0 && p->duration < kSaneTimestamp &&
           total < kSaneTimestamp) {
         total += p->duration;
@@ -199,16 +200,16 @@ struct MediaDecoder::State {
           if (end == AV_NOPTS_VALUE || p->pts + p->duration > end) end = p->pts + p->duration;
         }
       }
-      av_packet_unref(p);
+      ff().av_packet_unref(p);
     }
     bool complete = Clock::now() <= scanDeadline;
     AVRational base = stream < static_cast<int>(scan->nb_streams) ? scan->streams[stream]->time_base
                                                                   : AVRational{0, 1};
-    av_packet_free(&p);
-    avformat_close_input(&scan);
+    ff().av_packet_free(&p);
+    ff().avformat_close_input(&scan);
     if (!complete || base.den == 0) return 0;
     int64_t span = (first != AV_NOPTS_VALUE && end > first) ? end - first : total;
-    return av_rescale_q(span, base, AVRational{1, 1000});
+    return ff().av_rescale_q(span, base, AVRational{1, 1000});
   }
 
   void ComputeLength() {
@@ -220,7 +221,7 @@ struct MediaDecoder::State {
     seekByDecoding = std::strcmp(fmt->iformat->name, "wav") == 0 && !pcm;
     if (fmt->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE) {
       if (Sane(st->duration) && st->duration > 0) {
-        lengthMs = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+        lengthMs = ff().av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
       } else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) {
         lengthMs = fmt->duration / 1000;
       }
@@ -238,11 +239,11 @@ struct MediaDecoder::State {
 
   bool ConfigureResampler(const AVFrame* f) {
     if (swr && f->sample_rate == inRate && f->format == inFormat &&
-        av_channel_layout_compare(&f->ch_layout, &inLayout) == 0) {
+        ff().av_channel_layout_compare(&f->ch_layout, &inLayout) == 0) {
       return true;
     }
-    swr_free(&swr);
-    av_channel_layout_uninit(&inLayout);
+    ff().swr_free(&swr);
+    ff().av_channel_layout_uninit(&inLayout);
     inRate = 0;
     if (f->sample_rate < 1 || f->sample_rate > kMaxRate || f->ch_layout.nb_channels < 1 ||
         f->ch_layout.nb_channels > kMaxChannels) {
@@ -250,24 +251,25 @@ struct MediaDecoder::State {
     }
     AVChannelLayout in{};
     if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-      av_channel_layout_default(&in, f->ch_layout.nb_channels);
-    } else if (av_channel_layout_copy(&in, &f->ch_layout) < 0) {
+      ff().av_channel_layout_default(&in, f->ch_layout.nb_channels);
+    } else if (ff().av_channel_layout_copy(&in, &f->ch_layout) < 0) {
       return false;
     }
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    int r = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, AudioDevice::kRate, &in,
-                                static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
+    int r = ff().swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, AudioDevice::kRate, &in,
+                                     static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
+                                     nullptr);
     // A mono track plays at full level on both sides, not 3 dB down.
     static const double kMonoToBoth[2] = {1.0, 1.0};
-    if (r >= 0 && in.nb_channels == 1) r = swr_set_matrix(swr, kMonoToBoth, 1);
-    av_channel_layout_uninit(&in);
-    if (r < 0 || swr_init(swr) < 0) {
-      swr_free(&swr);
+    if (r >= 0 && in.nb_channels == 1) r = ff().swr_set_matrix(swr, kMonoToBoth, 1);
+    ff().av_channel_layout_uninit(&in);
+    if (r < 0 || ff().swr_init(swr) < 0) {
+      ff().swr_free(&swr);
       return false;
     }
     inRate = f->sample_rate;
     inFormat = f->format;
-    av_channel_layout_copy(&inLayout, &f->ch_layout);
+    ff().av_channel_layout_copy(&inLayout, &f->ch_layout);
     return true;
   }
 
@@ -276,18 +278,20 @@ struct MediaDecoder::State {
   int Convert(const AVFrame* in) {
     if (!swr) return 0;
     int inFrames = in ? in->nb_samples : 0;
-    int capacity = swr_get_out_samples(swr, inFrames);
+    int capacity = ff().swr_get_out_samples(swr, inFrames);
     if (capacity <= 0) return 0;
     out.resize(static_cast<size_t>(capacity) * AudioDevice::kChannels);
     auto* dst = reinterpret_cast<uint8_t*>(out.data());
-    int n = swr_convert(swr, &dst, capacity,
-                        in ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inFrames);
+    int n =
+        ff().swr_convert(swr, &dst, capacity,
+                         in ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inFrames);
     if (n <= 0) return 0;
     if (seekTarget >= 0) {
       int64_t start = seekAssumedStart;
       if (in && Sane(in->best_effort_timestamp)) {
-        start = av_rescale_q(in->best_effort_timestamp - StreamStart(),
-                             fmt->streams[stream]->time_base, AVRational{1, AudioDevice::kRate});
+        start =
+            ff().av_rescale_q(in->best_effort_timestamp - StreamStart(),
+                              fmt->streams[stream]->time_base, AVRational{1, AudioDevice::kRate});
       }
       dropFrames = seekTarget > start ? seekTarget - start : 0;
       seekTarget = -1;
@@ -308,10 +312,10 @@ struct MediaDecoder::State {
   Status Step() {
     if (finished || !dec) return Status::kEnd;
     for (int step = 0; step < kStepsPerPiece; ++step) {
-      int r = avcodec_receive_frame(dec, frame);
+      int r = ff().avcodec_receive_frame(dec, frame);
       if (r == 0) {
         int n = ConfigureResampler(frame) ? Convert(frame) : 0;
-        av_frame_unref(frame);
+        ff().av_frame_unref(frame);
         if (n > 0) {
           outFrames = n;
           return Status::kData;
@@ -324,15 +328,15 @@ struct MediaDecoder::State {
         outFrames = Convert(nullptr);
         return outFrames > 0 ? Status::kData : Status::kEnd;
       }
-      r = av_read_frame(fmt, pkt);
+      r = ff().av_read_frame(fmt, pkt);
       if (r < 0) {
-        avcodec_send_packet(dec, nullptr);
+        ff().avcodec_send_packet(dec, nullptr);
         draining = true;
         continue;
       }
       // A damaged packet is skipped; the decoder picks up at the next good one.
-      if (pkt->stream_index == stream) avcodec_send_packet(dec, pkt);
-      av_packet_unref(pkt);
+      if (pkt->stream_index == stream) ff().avcodec_send_packet(dec, pkt);
+      ff().av_packet_unref(pkt);
     }
     return Status::kAgain;
   }
@@ -345,6 +349,10 @@ bool MediaDecoder::Open(const std::string& path) {
   Close();
   s_->path = path;
   s_->error.clear();
+  if (!FfmpegLibrary::Load()) {
+    s_->error = FfmpegLibrary::LoadError();
+    return false;
+  }
   if (!s_->OpenStreams()) {
     if (s_->error.empty()) s_->error = "out of memory";
     s_->CloseStreams();
@@ -393,18 +401,18 @@ MediaDecoder::Status MediaDecoder::Next(const int16_t** samples, int* frames) {
 bool MediaDecoder::SeekMs(int64_t ms) {
   if (!s_->dec) return false;
   if (ms < 0) ms = 0;
-  const int64_t target = av_rescale(ms, AudioDevice::kRate, 1000);
+  const int64_t target = ff().av_rescale(ms, AudioDevice::kRate, 1000);
   int r = -1;
   if (!s_->seekByDecoding) {
     const AVStream* st = s_->fmt->streams[s_->stream];
-    int64_t ts = s_->StreamStart() + av_rescale_q(ms, AVRational{1, 1000}, st->time_base);
+    int64_t ts = s_->StreamStart() + ff().av_rescale_q(ms, AVRational{1, 1000}, st->time_base);
     s_->deadline = Clock::now() + kStepTime;
-    r = avformat_seek_file(s_->fmt, s_->stream, INT64_MIN, ts, ts, 0);
-    if (r < 0) r = av_seek_frame(s_->fmt, s_->stream, ts, AVSEEK_FLAG_BACKWARD);
+    r = ff().avformat_seek_file(s_->fmt, s_->stream, INT64_MIN, ts, ts, 0);
+    if (r < 0) r = ff().av_seek_frame(s_->fmt, s_->stream, ts, AVSEEK_FLAG_BACKWARD);
   }
   if (r >= 0) {
-    avcodec_flush_buffers(s_->dec);
-    swr_free(&s_->swr);
+    ff().avcodec_flush_buffers(s_->dec);
+    ff().swr_free(&s_->swr);
     s_->inRate = 0;
     s_->draining = s_->finished = s_->pending = false;
     s_->seekAssumedStart = target;

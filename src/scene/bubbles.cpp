@@ -121,18 +121,23 @@ void CBubbleSystem::Update() {
   }
 }
 
-void CBubbleSystem::Draw(int count) {
+void CBubbleSystem::Draw(int count) { Step(count, true); }
+
+void CBubbleSystem::AdvanceWithoutDrawing(int count) { Step(count, false); }
+
+void CBubbleSystem::Step(int count, bool draw) {
   if (count < 0) count = 0;
   if (count > m_nAllocated) count = m_nAllocated;
   m_nCount = count;
 
   glBindTexture(GL_TEXTURE_2D, m_texBubble);
-  glBegin(GL_QUADS);
+  if (draw) glBegin(GL_QUADS);
   for (int i = 0; i < m_nCount; ++i) {
     const Particle& p = m_pParticles[i];
     // A fresh shimmer every frame; the stored position is left alone.
     const float jx = static_cast<float>(rand() % 20) * 0.01f;
     const float jz = static_cast<float>(rand() % 20) * 0.01f;
+    if (!draw) continue;
     const float x = p.x + jx, y = p.y, z = p.z + jz, s = p.size;
     if (m_bColoured) {
       glColor3ub(static_cast<GLubyte>(p.r), static_cast<GLubyte>(p.g), static_cast<GLubyte>(p.b));
@@ -146,7 +151,11 @@ void CBubbleSystem::Draw(int count) {
     glTexCoord2f(0.0f, 1.0f);
     glVertex3f(x + s, y - s, z);
   }
-  glEnd();
+  if (draw) {
+    glEnd();
+  } else if (m_nCount > 0) {
+    glTexCoord2f(0.0f, 1.0f);  // the current coordinate the last corner would have left
+  }
   Update();
   if (m_bColoured) glColor3ub(255, 255, 255);
 }
@@ -158,9 +167,9 @@ void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const S
     emitters[k][2] = box.zFront - kEmitterDepth[k];
     systems[k].Init(kBubblesPerColumn);
     systems[k].m_bColoured = 0;
-    // Spread the columns out before the first frame; these draws land in a buffer that
-    // the first frame clears.
-    for (int f = 0; f < kPrimeFrames; ++f) systems[k].Draw(BubbleCount(QIPAONUM));
+    // Spread the columns out before the first frame. Drawn, these frames would land in a
+    // buffer the first frame clears, so they only move the bubbles.
+    for (int f = 0; f < kPrimeFrames; ++f) systems[k].AdvanceWithoutDrawing(BubbleCount(QIPAONUM));
   }
 }
 

@@ -34,9 +34,15 @@ class CBubbleSystem : public CParticleSystem {
   void Update() override;
   // Draws the first `count` particles (clamped to 0..allocated), then runs Update.
   void Draw(int count);
+  // Everything Draw(count) does except the drawing: the same particles, random numbers and
+  // current GL state (bound texture, colour, texture coordinate) come out of it.
+  void AdvanceWithoutDrawing(int count);
 
   unsigned char m_bColoured = 1;
   unsigned int m_texBubble = 0;
+
+ private:
+  void Step(int count, bool draw);
 };
 
 // Places the three emitters and primes the systems (scene initialisation).

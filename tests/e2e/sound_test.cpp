@@ -86,6 +86,16 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// Whether the running process has FFmpeg's demuxer library mapped.
+bool MapsFfmpeg(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("/libavformat.so") != std::string::npos) return true;
+  }
+  return false;
+}
+
 TEST(Sound, AmbientLoopPlaysAtTheConfiguredVolumeAndLeavesNoFiles) {
   struct Case {
     const char* yinliang;
@@ -98,9 +108,11 @@ TEST(Sound, AmbientLoopPlaysAtTheConfiguredVolumeAndLeavesNoFiles) {
     ASSERT_TRUE(s.ok()) << s.error();
     Recording rec(s);
     WriteSettings(s, std::string("[Aquarium Settings]\nYINLIANG=") + c.yinliang + "\n");
-    s.Launch();
+    const pid_t pid = s.Launch();
     ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout));
     ASSERT_TRUE(rec.WaitForSeconds(3));
+    // The loop needs the mixer only: FFmpeg is loaded for the user's own music alone.
+    EXPECT_FALSE(MapsFfmpeg(pid));
     const std::vector<int16_t> left = rec.Left();
     const int peak = Peak(left, kRate);  // the loop starts within the first second
     if (c.audible) {
@@ -129,9 +141,10 @@ TEST(Sound, OwnMusicPlaysInsteadOfTheAmbientLoop) {
                 "[Aquarium Settings]\nYINLIANG=0\n[Custom Settings]\nOwnMusic=1\nMusicSum=1\n"
                 "MusicList0=" +
                     track + "\n");
-  s.Launch();
+  const pid_t pid = s.Launch();
   ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout));
   ASSERT_TRUE(rec.WaitForSeconds(4));  // past the end of the track: it plays again
+  EXPECT_TRUE(MapsFfmpeg(pid));
   const std::vector<int16_t> left = rec.Left();
   // Every 50 ms that sounds throughout is the 440 Hz tone and nothing else (windows where
   // the track ends or starts again are partly silent and left out).

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "../support/temp_home.h"
 #include "feedback.h"
 #include "offscreen_gl.h"
 #include "settings/settings.h"
-#include "../support/temp_home.h"
 
 namespace {
 
@@ -167,6 +168,63 @@ TEST_F(Bubbles, EmittersAndPriming) {
        std::filesystem::directory_iterator(std::string(getenv("XDG_CONFIG_HOME")) + "/quillfin"))
     EXPECT_EQ(entry.path().filename().string().rfind("Particle1", 0), std::string::npos)
         << entry.path();
+}
+
+// Frames no one sees may skip the drawing, and only the drawing: the bubbles, the random
+// numbers left for the next frame and the GL state come out as if drawn.
+TEST_F(Bubbles, AdvancingWithoutDrawingLeavesWhatDrawingLeaves) {
+  struct Outcome {
+    std::vector<Particle> particles;
+    int nextRandom = 0;
+    bool ownTextureBound = false;
+    GLfloat texCoord[4] = {};
+    GLfloat colour[4] = {};
+    std::size_t polygons = 0;
+  };
+  const auto run = [](bool draw, unsigned char coloured) {
+    std::srand(7);
+    CBubbleSystem system;
+    system.Init(110);
+    system.m_bColoured = coloured;
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    glTexCoord4f(0.3f, 0.3f, 0.3f, 1.0f);
+    Outcome o;
+    o.polygons = CapturePolygons([&] {
+                   for (int f = 0; f < 5; ++f) {
+                     if (draw) {
+                       system.Draw(60);
+                     } else {
+                       system.AdvanceWithoutDrawing(60);
+                     }
+                   }
+                 }).size();
+    o.particles.assign(system.m_pParticles, system.m_pParticles + system.m_nAllocated);
+    o.nextRandom = std::rand();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    o.ownTextureBound = static_cast<unsigned>(bound) == system.m_texBubble;
+    glGetFloatv(GL_CURRENT_TEXTURE_COORDS, o.texCoord);
+    glGetFloatv(GL_CURRENT_COLOR, o.colour);
+    return o;
+  };
+  for (unsigned char coloured : {0, 1}) {
+    SCOPED_TRACE(coloured ? "coloured" : "plain");
+    const Outcome drawn = run(true, coloured);
+    const Outcome advanced = run(false, coloured);
+    EXPECT_EQ(drawn.polygons, 5u * 60 * 2);
+    EXPECT_EQ(advanced.polygons, 0u);
+    ASSERT_EQ(advanced.particles.size(), drawn.particles.size());
+    EXPECT_EQ(std::memcmp(advanced.particles.data(), drawn.particles.data(),
+                          drawn.particles.size() * sizeof(Particle)),
+              0);
+    EXPECT_EQ(advanced.nextRandom, drawn.nextRandom);
+    EXPECT_TRUE(drawn.ownTextureBound);
+    EXPECT_TRUE(advanced.ownTextureBound);
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(advanced.texCoord[c], drawn.texCoord[c]) << c;
+      EXPECT_EQ(advanced.colour[c], drawn.colour[c]) << c;
+    }
+  }
 }
 
 TEST_F(Bubbles, PassDrawsAtTheEmittersAndRestoresState) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "../support/temp_home.h"
 #include "assets/bmp_reader.h"
@@ -71,6 +74,59 @@ TEST_F(EmbeddedResourcesTest, PackedPicturesUnpackToValidPicturesOfTheirSize) {
   }
   EXPECT_EQ(ExtractPackedResource(10010, folder, "fish10"), 0);
   EXPECT_EQ(ExtractPackedResource(10011, folder, "fish11"), 0);
+}
+
+// Resident kilobytes of the mapping that holds `address`, from /proc/self/smaps; -1 if none.
+long ResidentKbAt(const void* address) {
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &from, &to) == 2 &&
+        line.find(':') > line.find(' ')) {
+      inside = from <= at && at < to;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      return std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+  }
+  return -1;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(EmbeddedResourcesTest, UnpackingHandsThePayloadsPagesBackAndTheBytesStayTheSame) {
+  std::size_t count = 0;
+  const plat::ResourceEntry* table = EmbeddedResources(&count);
+  plat::Resources::Install(table, count, true);
+  const plat::ResourceEntry* entry = plat::Resources::Find("RCAD", res::kBackdropPicture);
+  ASSERT_NE(entry, nullptr);
+  const std::string folder = GetWindowsFolder();
+  std::string unpacked[2];
+  for (std::string& bytes : unpacked) {
+    volatile unsigned sum = 0;
+    for (std::size_t i = 0; i < entry->size; i += 512) sum = sum + entry->data[i];
+    const long before = ResidentKbAt(entry->data);
+    ASSERT_EQ(ExtractPackedResource(res::kBackdropPicture, folder, "BackGround0"), 1);
+    // 1.5 MB of payload: all but its two partly shared pages are gone.
+    EXPECT_LT(ResidentKbAt(entry->data), before - 1400);
+    bytes = ReadFile(folder + "BackGround0.bmp");
+  }
+  EXPECT_EQ(unpacked[0].size(), 1572918u);
+  EXPECT_EQ(unpacked[0], unpacked[1]);
+
+  // A table in ordinary memory (a copy of the payload here) is never released: that would
+  // zero it.
+  std::vector<unsigned char> copy(entry->data, entry->data + entry->size);
+  const plat::ResourceEntry onHeap{"RCAD", res::kBackdropPicture, 2052, copy.data(), copy.size()};
+  plat::Resources::Install(&onHeap, 1);
+  ASSERT_EQ(ExtractPackedResource(res::kBackdropPicture, folder, "BackGround0"), 1);
+  EXPECT_EQ(ReadFile(folder + "BackGround0.bmp"), unpacked[0]);
+  EXPECT_TRUE(std::equal(copy.begin(), copy.end(), entry->data));
 }
 
 // The body strip of a skin (its bottom rows) in 6 x 2 cells of mean colour; two species

@@ -43,6 +43,9 @@ class PackedResourceTest : public ::testing::Test {
 TEST_F(PackedResourceTest, UnpackingRestoresThePackedFileExactly) {
   std::vector<unsigned char> every;
   for (int i = 0; i < 3 * 256; ++i) every.push_back(static_cast<unsigned char>(i * 7 + 3));
+  // Read in pieces whose size is no multiple of the table's: the entries run on across them.
+  std::vector<unsigned char> large;
+  for (int i = 0; i < 2 * 65536 + 7; ++i) large.push_back(static_cast<unsigned char>(i % 251));
   const struct {
     const char* what;
     std::vector<unsigned char> plain;
@@ -50,6 +53,7 @@ TEST_F(PackedResourceTest, UnpackingRestoresThePackedFileExactly) {
       {"all byte values", every},
       {"empty", {}},
       {"51 bytes, across the table's wrap", std::vector<unsigned char>(51, 0xA5)},
+      {"larger than one read", large},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
