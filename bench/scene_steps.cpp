@@ -21,7 +21,9 @@ void SpreadFishCounts(int fish) {
 
 namespace {
 
-// The fixed-colour background quad in black, where the scene used to draw it.
+// The fixed-colour background quad in black, where the scene used to draw it. Drawn here
+// rather than through the scene's own code so that the benchmark still builds against the
+// sources of earlier revisions, which bench/pixel-check compares with.
 void DrawBlackLayer(const SceneBox& box) {
   const float z = 3.0f * box.zFront;
   const float x0 = 2.0f * box.xMin, x1 = 2.0f * box.xMax;

@@ -51,9 +51,10 @@ struct StripBatch {
 
   void Draw() {
     if (strips == 0) return;
-    for (int k = 0, at = 0; k < strips; at += count[k], ++k) first[k] = index + at;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glInterleavedArrays(GL_T2F_N3F_V3F, 0, point);
     glMultiDrawElements(GL_QUAD_STRIP, count, GL_UNSIGNED_SHORT, first, strips);
+    glPopClientAttrib();
     // Arrays leave the current normal and texture coordinate alone; the bubbles, which set
     // no normal of their own, are lit by the last one emitted, as after glVertex calls.
     const DrawnPoint& last = point[index[indices - 1]];
@@ -83,6 +84,7 @@ void EmitStrips(CFish& fish, const FishPoint (&piece)[L][P], Angle angle, Place 
     }
   }
   for (int k = 0; k + 1 < L; ++k) {
+    b.first[b.strips] = b.index + b.indices;
     for (int i = 0; i < P; ++i) {
       b.index[b.indices++] = static_cast<GLushort>(base + i * L + k);
       b.index[b.indices++] = static_cast<GLushort>(base + i * L + k + 1);
@@ -100,7 +102,6 @@ void CFish::DrawPieces(int species, const FishPose& pose) {
   const float* B = pose.B;
   if (species < 0 || species > 9) species = 0;
   const float* profile = kDorsalProfile[species];
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
 
   auto head = [B](int) { return B[0]; };
   auto station = [B](int i) { return B[i]; };
@@ -197,7 +198,6 @@ void CFish::DrawPieces(int species, const FishPose& pose) {
     x = s * p.x, y = mirror - s * p.y, z = s * p.z;
   });
   g_batch.Draw();
-  glPopClientAttrib();
 }
 
 void CFish::SetStationRotation(float angle, float x, float y, float z) {
