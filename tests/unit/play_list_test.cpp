@@ -13,6 +13,7 @@
 #include "dialogs/custom_music_dlg.h"
 #include "dialogs/indexed_list.h"
 #include "platform/folders.h"
+#include "platform/rand.h"
 #include "settings/settings.h"
 
 namespace {
@@ -156,9 +157,9 @@ TEST_F(PlayListTest, OpenTrackChoosesByModeAndState) {
     dlg.m_nPlayState = c.state;
     dlg.m_nCurrentTrack = c.current;
     dlg.m_nMusicVolume = 640;
-    std::srand(7);
-    const int expected = c.track >= 0 ? c.track : std::rand() % 4;
-    std::srand(7);
+    plat::SeedRand(7);
+    const int expected = c.track >= 0 ? c.track : plat::Rand() % 4;
+    plat::SeedRand(7);
     dlg.OpenTrack(c.start);
     EXPECT_EQ(dlg.m_nCurrentTrack, expected);
     EXPECT_EQ(player_.file(), tracks[expected]);
