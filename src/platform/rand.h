@@ -13,7 +13,7 @@ constexpr int kRandMax = 32767;
 int Rand();
 
 // Restarts the sequence from `seed`; Rand then gives what it gives after the same seed
-// anywhere. The program never calls it: tests and benchmarks replay a stretch of draws.
+// anywhere. The program never calls it: tests replay a stretch of draws with it.
 void SeedRand(unsigned int seed);
 
 }  // namespace plat
