@@ -345,7 +345,7 @@ void WritePpm(const std::string& path, int w, int h, const std::vector<unsigned 
 
 // Every frame from the first on, read back after its swap and hashed. The frame ends with the
 // swap, so it is read from the back buffer, which llvmpipe's software path leaves holding the
-// frame it has just shown (its front buffer reads back black under Xvfb). rand() is never
+// frame it has just shown (its front buffer reads back black under Xvfb). plat::Rand is never
 // seeded by the program, so two builds that draw the same thing give the same record.
 int RunPixels(const Options& o, SceneWindow& window) {
   CAquariumView& view = window.View();

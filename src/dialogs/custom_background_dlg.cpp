@@ -1,6 +1,8 @@
 // CCustomBackgroundDlg: the picture list read from the settings file and its textures.
 #include "dialogs/custom_background_dlg.h"
 
+#include <cstdio>
+
 #include "app/aquarium_app.h"
 #include "dialogs/indexed_list.h"
 #include "dialogs/picture_file.h"
@@ -27,6 +29,7 @@ bool CCustomBackgroundDlg::OnInitDialog() {
 void CCustomBackgroundDlg::LoadImageList() {
   for (unsigned int& texture : m_texImages) texture = 0;
   m_nImageCount = 0;
+  m_nBoxesShown = 0;
   SettingsFile file;
   const int count = file.ReadInt(kSection, "ImageSum");
   for (const std::string& path : ReadIndexedList(file, kSection, "ImageList", count)) {
@@ -52,6 +55,13 @@ void CCustomBackgroundDlg::AddImage(const std::string& path) {
 }
 
 void CCustomBackgroundDlg::Report(const std::string& text) {
+  // Each box holds the start until it is answered, and a damaged count can name thousands of
+  // pictures that are not there: past the tenth box the reports are only written down.
+  if (m_nBoxesShown >= kMaxBoxes) {
+    std::fprintf(stderr, "quillfin: %s\n", text.c_str());
+    return;
+  }
+  ++m_nBoxesShown;
   // A box without a caption of its own carries the application's name.
   m_pfnMessageBox(m_pParent ? m_pParent->TopLevel() : nullptr, text, kAppName);
 }

@@ -1,6 +1,6 @@
 // CCustomBackgroundDlg: the hidden holder of the user's own background pictures. At start-up
 // it decodes up to ten pictures named in the settings file into textures of the view's GL
-// context and reports in a message box each one it cannot take.
+// context and reports each one it cannot take, in a message box for the first ten reports.
 #pragma once
 #include <string>
 
@@ -15,6 +15,8 @@ class CCustomBackgroundDlg {
   static constexpr const char* kCaption = "Custom Background - Free 3D Quillfin Screensaver 1.0";
 
   static constexpr int kMaxImages = 10;
+  // Most message boxes one reading of the list shows; later reports go to standard error.
+  static constexpr int kMaxBoxes = 10;
   // Mipmaps, rows flipped for GL, DXT compression where the driver has it, NTSC-safe colours.
   static constexpr unsigned int kTextureFlags = 178;
 
@@ -43,4 +45,5 @@ class CCustomBackgroundDlg {
 
   plat::Window* m_pParent = nullptr;
   MessageBoxFn m_pfnMessageBox;
+  int m_nBoxesShown = 0;
 };

@@ -1,13 +1,13 @@
 // CCustomMusicDlg: loading the play list, choosing and opening tracks, and the poll.
 #include "dialogs/custom_music_dlg.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "audio/ambient_sound.h"
 #include "dialogs/indexed_list.h"
 #include "platform/app.h"
 #include "platform/create_struct.h"
+#include "platform/rand.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -115,7 +115,7 @@ int CCustomMusicDlg::ChooseTrack(int start) const {
       if (m_nPlayState != kPlaying) return 0;
       return m_nCurrentTrack + 1 >= n ? 0 : m_nCurrentTrack + 1;
     case kRandom:
-      return std::rand() % n;
+      return plat::Rand() % n;
     default:
       return m_nPlayState == kPlaying ? m_nCurrentTrack : start;
   }
@@ -151,7 +151,7 @@ void CCustomMusicDlg::OpenTrack(int start) {
           if (i != track) untried.push_back(i);
         }
       }
-      const std::size_t pick = static_cast<std::size_t>(std::rand()) % untried.size();
+      const std::size_t pick = static_cast<std::size_t>(plat::Rand()) % untried.size();
       track = untried[pick];
       untried[pick] = untried.back();
       untried.pop_back();

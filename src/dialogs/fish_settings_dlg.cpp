@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "app/aquarium_view.h"
 #include "platform/control_style.h"
 #include "platform/dc.h"
 #include "platform/paint_dc.h"
+#include "platform/rand.h"
 #include "platform/resources.h"
 #include "settings/settings_file.h"
 
@@ -163,7 +163,7 @@ void CFishSettingsDlg::DeleteFish() {
 void CFishSettingsDlg::RandomFish() {
   int sum = 0;
   for (int i = 0; i < kSpeciesCount; ++i) {
-    const int v = std::rand() % 3 + 1;
+    const int v = plat::Rand() % 3 + 1;
     sum += v;
     m_nCount[i] = sum >= kMaxTotal ? 0 : v;
   }

@@ -33,18 +33,13 @@ std::vector<std::string> ReadIndexedList(const SettingsFile& file, const char* s
   if (bounded <= 0) return {};
   std::vector<std::string> entries(static_cast<std::size_t>(bounded));
   std::vector<char> seen(static_cast<std::size_t>(bounded), 0);
-  int present = 0;  // entries up to and including the last present key
   // One pass over the section, so a long list costs no more than reading it once. As with a
   // read of one key, the first of duplicated keys counts.
   file.ForEachKey(section, [&](const std::string& key, const std::string& value) {
     const int index = IndexOf(key, prefix, bounded);
     if (index < 0 || seen[static_cast<std::size_t>(index)]) return;
     seen[static_cast<std::size_t>(index)] = 1;
-    if (value.empty()) return;
     entries[static_cast<std::size_t>(index)] = value;
-    present = std::max(present, index + 1);
   });
-  entries.resize(static_cast<std::size_t>(present));
-  entries.shrink_to_fit();
   return entries;
 }

@@ -10,8 +10,8 @@
 // once.
 constexpr int kMaxListEntries = 10000;
 
-// The texts of prefix0 .. prefix(count - 1), at most kMaxListEntries of them and none past the
-// last key that is present: a missing key between present ones gives an empty entry, missing
-// keys at the end give none. A count of 0 or less gives no entries.
+// The texts of prefix0 .. prefix(count - 1), one entry for every index below the count and at
+// most kMaxListEntries of them; a missing key gives an empty entry, wherever it is. A count of
+// 0 or less gives no entries.
 std::vector<std::string> ReadIndexedList(const SettingsFile& file, const char* section,
                                          const char* prefix, int count);

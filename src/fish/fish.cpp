@@ -5,8 +5,9 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+
+#include "platform/rand.h"
 
 namespace {
 
@@ -51,11 +52,11 @@ void SampleWave(const Oscillator& osc, float* out, int begin, int end, Value val
 }  // namespace
 
 CFish::CFish()
-    : m_nSize(rand() % 7 + 2),
+    : m_nSize(plat::Rand() % 7 + 2),
       m_bMouthClosed(true),
       m_fSpeed(0.1f),
-      m_fTargetPitch(static_cast<float>(rand() % 45)),
-      m_fTargetHeading(static_cast<float>(rand() % 180)),
+      m_fTargetPitch(static_cast<float>(plat::Rand() % 45)),
+      m_fTargetHeading(static_cast<float>(plat::Rand() % 180)),
       m_fPitch(0),
       m_fHeading(0),
       m_nHeadingTicks(0),
@@ -64,7 +65,7 @@ CFish::CFish()
       m_nStationAngle{},
       m_fTurnStart(0),
       m_oscBody(MakeOscillator(kPiOver12, kPiOver4)),
-      m_nMouthTicks(rand() % 15),
+      m_nMouthTicks(plat::Rand() % 15),
       m_fLowerJawStep(0.003f),
       m_fUpperJawStep(0.003f),
       m_oscDorsal(MakeOscillator(kPiOver16, kPiOver6)),
@@ -88,7 +89,7 @@ CFish::CFish()
       m_fMinZ(0),
       m_fMaxZ(0),
       m_nWallState(0),
-      m_nWanderTicks(rand() % 200),
+      m_nWanderTicks(plat::Rand() % 200),
       m_fLength(1.0f),
       m_fWidth(0.36675f),
       m_fHeight(0.331898f),
@@ -136,7 +137,7 @@ void CFish::Animate(FishPose& pose) {
     for (int i = 0; i < 5; ++i) pose.J[i] = s * m_fLowerJawStep * static_cast<float>(6 - i);
   int oldMouth = m_nMouthTicks;
   m_nMouthTicks = oldMouth + 1;
-  int r = rand() % 10;
+  int r = plat::Rand() % 10;
   if (oldMouth > 15 + r) {
     m_nMouthTicks = 0;
     m_bMouthClosed = !m_bMouthClosed;
@@ -186,7 +187,7 @@ void CFish::Animate(FishPose& pose) {
     }
   } else {
     if (!m_bBendSettled) {
-      float q = 1.0f + static_cast<float>(rand() % 90) * 0.01f;
+      float q = 1.0f + static_cast<float>(plat::Rand() % 90) * 0.01f;
       const int target = static_cast<int>(t);
       bool settled = true;
       for (int i = 0; i < kStationCount; ++i) {

@@ -1,9 +1,9 @@
 // Swimming: moving along the heading, turning back at the limits, wandering, easing speed,
 // heading and pitch targets, and the boxes that keep fish apart.
 #include <cmath>
-#include <cstdlib>
 
 #include "fish/fish.h"
+#include "platform/rand.h"
 
 namespace {
 
@@ -120,8 +120,8 @@ void CFish::TurnBy(bool side, int kind) {
   const float sign = side == m_bHeadMinusX ? -1.0f : 1.0f;
   switch (kind) {
     case 0: {
-      rand();
-      float r = static_cast<float>(rand() % 170);
+      plat::Rand();
+      float r = static_cast<float>(plat::Rand() % 170);
       t = t > 180 ? t - r : t + r;
       break;
     }
@@ -129,10 +129,10 @@ void CFish::TurnBy(bool side, int kind) {
       t = t > 180 ? t - 180 : t + 180;
       break;
     case 2:
-      t += sign * static_cast<float>(rand() % 15);
+      t += sign * static_cast<float>(plat::Rand() % 15);
       break;
     case 5:
-      t += sign * static_cast<float>(rand() % 10 + 10);
+      t += sign * static_cast<float>(plat::Rand() % 10 + 10);
       break;
     case 6:
       t += sign * 180;
@@ -147,7 +147,7 @@ void CFish::PitchBy(bool side, int kind) {
   float& p = m_fTargetPitch;
   switch (kind) {
     case 0: {
-      float r = static_cast<float>(rand() % 15 + 15);
+      float r = static_cast<float>(plat::Rand() % 15 + 15);
       p = p > 0 ? p - r : p + r;
       break;
     }
@@ -183,8 +183,8 @@ void CFish::Wander() {
   int old = m_nWanderTicks;
   m_nWanderTicks = old + 1;
   if (old <= 400) return;
-  m_nWanderTicks = rand() % 200;
-  const float v = static_cast<float>(rand() % 4 + 1) * 0.1f;
+  m_nWanderTicks = plat::Rand() % 200;
+  const float v = static_cast<float>(plat::Rand() % 4 + 1) * 0.1f;
   EaseSpeed(0.05f, v);
   if (std::fabs(m_fHeading - m_fTargetHeading) < 0.01f) {
     const float z = m_vPos[2];

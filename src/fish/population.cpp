@@ -3,9 +3,8 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
-
 #include "fish/fish.h"
+#include "platform/rand.h"
 
 int32_t g_nFishCount[kSpeciesCount];
 
@@ -36,17 +35,17 @@ SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]) {
 void PlaceFishSlots(CFish fish[kMaxFish], const SceneBox& box) {
   for (int i = 0; i < kMaxFish; ++i) {
     CFish& f = fish[i];
-    for (int k = 0; k < 4; ++k) rand();
-    f.m_vPos[0] = static_cast<float>(rand() % 100 - 50);
-    if (rand() % 3 != 0) {
-      f.m_vPos[1] = static_cast<float>(rand() % 40) + box.yMin + 6;
+    for (int k = 0; k < 4; ++k) plat::Rand();
+    f.m_vPos[0] = static_cast<float>(plat::Rand() % 100 - 50);
+    if (plat::Rand() % 3 != 0) {
+      f.m_vPos[1] = static_cast<float>(plat::Rand() % 40) + box.yMin + 6;
       f.m_fSpeed = 0.1f;
     } else {
       f.m_vPos[1] = box.yMin + 6;
       f.m_fSpeed = 0.05f;
     }
-    f.m_vPos[2] = static_cast<float>(rand() % 20 - 80);
-    for (int k = 0; k < 3; ++k) rand();
+    f.m_vPos[2] = static_cast<float>(plat::Rand() % 20 - 80);
+    for (int k = 0; k < 3; ++k) plat::Rand();
     f.SetLimits(-50, 50, box.yMax - 20, box.yMin + 6, -85, -55);
   }
 }

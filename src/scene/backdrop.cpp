@@ -35,12 +35,15 @@ void Emit(double s, double t, const BezierPoint& p) {
 void BuildBackdropNet(BackdropNet& net, const SceneBox& box) {
   StepSheetPhase();
   const double phi = g_fSheetPhase;
+  const double halfHeight = 0.5 * (static_cast<double>(box.yMax) - box.yMin);
+  const double stretch =
+      halfHeight > kSheetLaidOutHalfHeight ? halfHeight / kSheetLaidOutHalfHeight : 1.0;
   for (int r = 0; r < 6; ++r) {
     const bool swaying = r < 2;
     for (int k = 0; k < 6; ++k) {
       BezierPoint& p = net.pt[r][k];
       p.x = box.xMin + k * (box.xMax - box.xMin) * 0.2;
-      p.y = kRowY[r];
+      p.y = kRowY[r] * stretch;
       p.z = kSheetZ;
       if (swaying) {
         p.x += phi;

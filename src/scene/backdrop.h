@@ -16,7 +16,15 @@ struct BackdropNet {
 extern float g_fSheetPhase;
 extern bool g_bSheetPhaseRising;
 
-// Steps the phase and places the 6 x 6 control points across the box's width at depth -90.
+// The rows' heights suit a box reaching this far above and below the middle; a taller box
+// (a portrait screen's) stretches them by the same ratio, as a wider box spreads the columns.
+constexpr double kSheetLaidOutHalfHeight = 25.0;
+// How far below the middle the bottom row lies at that height; the top row is 39 above it, so
+// the bottom row is the one that decides whether the sheet fills a view.
+constexpr double kSheetBottomRowBelowMiddle = 38.0;
+
+// Steps the phase and places the 6 x 6 control points across the box's width at depth -90,
+// stretched to the box's height where it is taller than kSheetLaidOutHalfHeight.
 void BuildBackdropNet(BackdropNet& net, const SceneBox& box);
 // Draws the patch as nSubdiv triangle strips with texture coordinates (immediate mode).
 void DrawBackdropSheet(const BackdropNet& net);

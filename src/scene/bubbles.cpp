@@ -3,12 +3,12 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
 #include <new>
 #include <string>
 
 #include "assets/packed_resource.h"
 #include "assets/texture.h"
+#include "platform/rand.h"
 #include "settings/settings.h"
 
 namespace {
@@ -23,33 +23,33 @@ constexpr float kPassOffset[3] = {5.0f, -45.0f, -60.0f};
 constexpr int kBubbleResource = 166;
 const char* const kBubblePicture = "Particle1";
 
-float RandomX() { return static_cast<float>(rand() % 200 - 100); }
-float RandomStartY() { return static_cast<float>(rand() % 9) * 0.005f - 1.0f; }
+float RandomX() { return static_cast<float>(plat::Rand() % 200 - 100); }
+float RandomStartY() { return static_cast<float>(plat::Rand() % 9) * 0.005f - 1.0f; }
 float RandomSpread() {
   // Two draws in a fixed order: the order of operands in one expression is unspecified.
-  const int a = rand() % 9000;
-  const int b = rand() % 9000;
+  const int a = plat::Rand() % 9000;
+  const int b = plat::Rand() % 9000;
   return static_cast<float>(a - b) * 0.000007f;
 }
-float RandomFade() { return static_cast<float>(rand() % 50) * 0.05f; }
+float RandomFade() { return static_cast<float>(plat::Rand() % 50) * 0.05f; }
 // 110 - qipaonum without overflow for any settings value; Draw clamps the rest.
 int BubbleCount(int qipaonum) {
   const long long count = static_cast<long long>(kBubblesPerColumn) - qipaonum;
   return count < 0 ? 0 : count > kBubblesPerColumn ? kBubblesPerColumn : static_cast<int>(count);
 }
 void RandomColour(Particle& p) {
-  p.r = static_cast<float>(rand() % 255);
-  p.g = static_cast<float>(rand() % 255);
-  p.b = static_cast<float>(rand() % 255);
+  p.r = static_cast<float>(plat::Rand() % 255);
+  p.g = static_cast<float>(plat::Rand() % 255);
+  p.b = static_cast<float>(plat::Rand() % 255);
 }
 
 void Rebirth(Particle& p) {
   p.x = RandomX();
   p.y = RandomStartY();
-  p.z = static_cast<float>(rand() % 9000) * 0.000001f;
+  p.z = static_cast<float>(plat::Rand() % 9000) * 0.000001f;
   p.vx = RandomSpread();
-  p.vy = static_cast<float>(rand() % 9000) * 0.000042f;
-  p.vz = static_cast<float>(rand() % 90000) * 0.000001f;
+  p.vy = static_cast<float>(plat::Rand() % 9000) * 0.000042f;
+  p.vz = static_cast<float>(plat::Rand() % 90000) * 0.000001f;
   p.ax = 0.0f;
   p.ay = kRise;
   p.az = 0.0f;
@@ -83,15 +83,15 @@ bool CBubbleSystem::Init(int count) {
     Particle& p = m_pParticles[i];
     p.x = RandomX();
     p.y = RandomStartY();
-    p.z = static_cast<float>(rand() % 6) * 0.005f;
+    p.z = static_cast<float>(plat::Rand() % 6) * 0.005f;
     p.vx = RandomSpread();
-    p.vy = static_cast<float>(rand() % 9000) * 0.000042f * (1.0f / 3.0f);
-    p.vz = static_cast<float>(rand() % 9000) * 0.000001f;
+    p.vy = static_cast<float>(plat::Rand() % 9000) * 0.000042f * (1.0f / 3.0f);
+    p.vz = static_cast<float>(plat::Rand() % 9000) * 0.000001f;
     p.ax = 0.0f;
     p.ay = kRise;
     p.az = 0.0f;
     p.life = kStartLife;
-    p.size = static_cast<float>(rand() % 20 + 2) * 0.1f;
+    p.size = static_cast<float>(plat::Rand() % 20 + 2) * 0.1f;
     p.fade = RandomFade();
     RandomColour(p);
   }
@@ -135,8 +135,8 @@ void CBubbleSystem::Step(int count, bool draw) {
   for (int i = 0; i < m_nCount; ++i) {
     const Particle& p = m_pParticles[i];
     // A fresh shimmer every frame; the stored position is left alone.
-    const float jx = static_cast<float>(rand() % 20) * 0.01f;
-    const float jz = static_cast<float>(rand() % 20) * 0.01f;
+    const float jx = static_cast<float>(plat::Rand() % 20) * 0.01f;
+    const float jz = static_cast<float>(plat::Rand() % 20) * 0.01f;
     if (!draw) continue;
     const float x = p.x + jx, y = p.y, z = p.z + jz, s = p.size;
     if (m_bColoured) {

@@ -68,23 +68,28 @@ SceneBox SceneBoxForScreen(int width, int height) {
     }
   }
   if (!listed) {
-    // Other screens keep the look of the listed ones, where the backdrop sheet spans the
+    // Other screens keep the look of the listed ones, where the backdrop sheet covers the
     // view: the frustum holds 0.4 on the shorter side, so at the sheet's depth (83 units in
     // front of the camera) a landscape view is 0.4 * 83 * aspect wide on each side, and the
     // half-width is chosen so the widened box reaches that edge (29 at 4:3, 34 at 16:10, 40
     // at 16:9 where the listed 1600 x 900 leaves a sliver), never below the 29 of the
-    // squarer screens. A portrait screen sees more height instead: the width stays 29 and
-    // the height grows by height / width, so the box still fills the view.
+    // squarer screens. A portrait screen sees 0.4 * 83 * height / width above and below the
+    // middle instead: the width stays 29, and the box grows just tall enough that the sheet,
+    // whose rows stretch with the box's height, reaches that far with its bottom row too
+    // (26 at 3:4, 35 at 9:16).
     const double aspect =
         (width > 0 && height > 0) ? static_cast<double>(width) / height : 4.0 / 3.0;
+    const double sheetDistance = 83.0;  // camera at z = -7, sheet at z = -90
     if (aspect >= 1.0) {
-      const double sheetDistance = 83.0;  // camera at z = -7, sheet at z = -90
       const double edge = 0.4 * sheetDistance * aspect - 20.0;
       halfWidth = static_cast<int>(std::ceil(edge - 1e-9));
       if (halfWidth < 29) halfWidth = 29;
     } else {
       halfWidth = 29;
-      halfHeight = static_cast<int>(std::lround(21.0 / aspect));
+      const double reach = 0.4 * sheetDistance / aspect;
+      const double boxHalfHeight = reach / kSheetBottomRowBelowMiddle * kSheetLaidOutHalfHeight;
+      halfHeight = static_cast<int>(std::ceil(boxHalfHeight - 4.0 - 1e-9));
+      if (halfHeight < 21) halfHeight = 21;
     }
   }
   SceneBox box;

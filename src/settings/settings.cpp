@@ -1,11 +1,10 @@
 // LoadSettings and the settings values.
 #include "settings/settings.h"
 
-#include <cstdlib>
-
 #include "assets/packed_resource.h"
 #include "fish/population.h"
 #include "platform/profile.h"
+#include "platform/rand.h"
 #include "settings/settings_file.h"
 
 int Show_Water = 0, Show_Light = 0, Show_Terra = 1;
@@ -106,7 +105,7 @@ void LoadSettings() {
     if (!text.empty()) {
       count = plat::ParseInt(text);
     } else {
-      count = std::rand() % 3 + 1;
+      count = plat::Rand() % 3 + 1;
       profile.Set(kFishSection, key, std::to_string(count));
     }
     g_nFishCount[j] = count > kMaxCountInScene ? kMaxCountInScene : count;

@@ -94,6 +94,8 @@ class Session {
 
   // The settings file as it is now ("" when there is none).
   std::string ReadSettingsFile() const;
+  // The log that the programs' standard output and error are appended to, run after run.
+  std::string ProgramLogPath() const { return ArtifactPath("quillfin.log"); }
 
   // Runs an X tool on this display; its standard output in *out. False when it failed.
   bool RunTool(const std::vector<std::string>& argv, std::string* out = nullptr,

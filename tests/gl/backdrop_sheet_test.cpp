@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "feedback.h"
 #include "offscreen_gl.h"
 #include "scene/backdrop.h"
+#include "scene/scene_box.h"
 #include "scene_view.h"
 #include "settings/settings.h"
 
@@ -27,14 +29,20 @@ void OrthoView() {
   glLoadIdentity();
 }
 
-TEST(BackdropSheet, TwelveVerticesInTwoStripsWithMirroredTexture) {
-  OffscreenGl gl(120, 100);
-  ASSERT_TRUE(gl.ok());
+// The net as a start builds it: the phase stepped once from 0, with BACKGROUND still 0.
+BackdropNet StartUpNet(const SceneBox& box) {
   g_fSheetPhase = 0.0f;
   g_bSheetPhaseRising = true;
   BACKGROUND = 0;
   BackdropNet net;
-  BuildBackdropNet(net, kBox1024);
+  BuildBackdropNet(net, box);
+  return net;
+}
+
+TEST(BackdropSheet, TwelveVerticesInTwoStripsWithMirroredTexture) {
+  OffscreenGl gl(120, 100);
+  ASSERT_TRUE(gl.ok());
+  const BackdropNet net = StartUpNet(kBox1024);
   OrthoView();
 
   const auto polygons = CapturePolygons([&] { DrawBackdropSheet(net); });
@@ -77,11 +85,7 @@ TEST(BackdropSheet, PictureStandsUprightAndMirrored) {
   constexpr int kW = 128, kH = 96;
   OffscreenGl gl(kW, kH);
   ASSERT_TRUE(gl.ok());
-  g_fSheetPhase = 0.0f;
-  g_bSheetPhaseRising = true;
-  BACKGROUND = 0;
-  BackdropNet net;
-  BuildBackdropNet(net, kBox1024);
+  const BackdropNet net = StartUpNet(kBox1024);
 
   // Texels: (s 0, t 0) red, (s 1, t 0) green, (s 0, t 1) blue, (s 1, t 1) white.
   const unsigned char texels[] = {255, 0, 0,   255, 0,   255, 0,   255,
@@ -116,6 +120,35 @@ TEST(BackdropSheet, PictureStandsUprightAndMirrored) {
       EXPECT_NEAR(got[c], p.rgb[c], 1) << p.x << "," << p.y << " channel " << c;
   }
   glDeleteTextures(1, &texture);
+}
+
+// Drawn with the frame's projection and camera, the sheet leaves no pixel of the view's edges
+// uncovered, on portrait screens as on landscape ones.
+TEST(BackdropSheet, CoversTheWholeViewOnEveryScreenShape) {
+  const int sizes[][2] = {{1080, 1920}, {768, 1024},  {1920, 1080}, {800, 600},
+                          {1366, 768},  {2560, 1080}, {1024, 1024}};
+  for (const auto& size : sizes) {
+    const int w = size[0], h = size[1];
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    OffscreenGl gl(w, h);
+    ASSERT_TRUE(gl.ok());
+    const BackdropNet net = StartUpNet(SceneBoxForScreen(w, h));
+    SetUpSceneView(w, h);
+    glDisable(GL_TEXTURE_2D);  // a plain white sheet on the black clear
+    DrawBackdropSheet(net);
+    if (w < h) gl.SavePng("backdrop_sheet_" + std::to_string(w) + "x" + std::to_string(h));
+
+    int uncovered = 0, first = -1;
+    auto check = [&](int x, int y) {
+      const auto p = gl.Pixel(x, y);
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+        if (uncovered++ == 0) first = y * w + x;
+      }
+    };
+    for (int x = 0; x < w; ++x) check(x, 0), check(x, h - 1);
+    for (int y = 0; y < h; ++y) check(0, y), check(w - 1, y);
+    EXPECT_EQ(uncovered, 0) << "first black edge pixel at " << first % w << "," << first / w;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "../support/temp_home.h"
 #include "feedback.h"
 #include "offscreen_gl.h"
+#include "platform/rand.h"
 #include "settings/settings.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Bubbles, UnprimedSystemDrawsNothing) {
 }
 
 TEST_F(Bubbles, ShimmerMovesTheQuadsButNeverTheStoredPositions) {
-  srand(3);
+  plat::SeedRand(3);
   CBubbleSystem system;
   ASSERT_TRUE(system.Init(110));
   for (int i = 0; i < 110; ++i) {  // no rebirth in the frames below
@@ -182,7 +183,7 @@ TEST_F(Bubbles, AdvancingWithoutDrawingLeavesWhatDrawingLeaves) {
     std::size_t polygons = 0;
   };
   const auto run = [](bool draw, unsigned char coloured) {
-    std::srand(7);
+    plat::SeedRand(7);
     CBubbleSystem system;
     system.Init(110);
     system.m_bColoured = coloured;
@@ -199,7 +200,7 @@ TEST_F(Bubbles, AdvancingWithoutDrawingLeavesWhatDrawingLeaves) {
                    }
                  }).size();
     o.particles.assign(system.m_pParticles, system.m_pParticles + system.m_nAllocated);
-    o.nextRandom = std::rand();
+    o.nextRandom = plat::Rand();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     o.ownTextureBound = static_cast<unsigned>(bound) == system.m_texBubble;

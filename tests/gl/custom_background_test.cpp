@@ -1,6 +1,7 @@
 // The background picture list on a real GL: the user's pictures become textures, and every
-// picture that cannot be taken (missing, damaged, too large, beyond the tenth) is reported in
-// one message box, whatever the file holds.
+// picture that cannot be taken (missing, damaged, too large, beyond the tenth, an index without
+// a key) is reported once, in a message box for the first ten reports and on standard error
+// after them, whatever the file holds.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include "../support/temp_home.h"
 #include "dialogs/custom_background_dlg.h"
+#include "dialogs/indexed_list.h"
 #include "dialogs/picture_file.h"
 #include "offscreen_gl.h"
 #include "platform/window.h"
@@ -199,10 +201,22 @@ TEST_F(CustomBackground, DamagedAndUnsuitableFilesAreReportedNeverLoaded) {
   };
   WriteList(bad);
   CCustomBackgroundDlg dlg(RecordBox);
+  testing::internal::CaptureStderr();
   dlg.Create(nullptr);
-  ASSERT_EQ(g_boxes.size(), bad.size());
-  for (size_t i = 0; i < g_boxes.size(); ++i)
-    EXPECT_EQ(g_boxes[i].text, "(" + bad[i] + ")image loading error.");
+  const std::string written = testing::internal::GetCapturedStderr();
+  // Ten in boxes, the rest on standard error.
+  ASSERT_GT(bad.size(), size_t{CCustomBackgroundDlg::kMaxBoxes});
+  ASSERT_EQ(g_boxes.size(), size_t{CCustomBackgroundDlg::kMaxBoxes});
+  std::string rest;
+  for (size_t i = 0; i < bad.size(); ++i) {
+    const std::string text = "(" + bad[i] + ")image loading error.";
+    if (i < g_boxes.size()) {
+      EXPECT_EQ(g_boxes[i].text, text);
+    } else {
+      rest += "quillfin: " + text + "\n";
+    }
+  }
+  EXPECT_EQ(written, rest);
   EXPECT_EQ(dlg.m_nImageCount, 0);
   for (unsigned int texture : dlg.m_texImages) EXPECT_EQ(texture, 0u);
 
@@ -217,13 +231,34 @@ TEST_F(CustomBackground, DamagedAndUnsuitableFilesAreReportedNeverLoaded) {
   }
 }
 
-TEST_F(CustomBackground, CountIsBoundedAndAMissingSectionLoadsNothing) {
-  WriteList({Picture("a.png"), Picture("b.png")}, "2000000000");
+TEST_F(CustomBackground, EveryIndexBelowTheCountIsAnEntryAndAMissingKeyAnEmptyName) {
+  // Keys 0 to 2 of four: the fourth entry has an empty name, which cannot be loaded.
+  WriteList({Picture("a.png"), Picture("b.png"), Picture("c.png")}, "4");
   CCustomBackgroundDlg dlg(RecordBox);
   dlg.Create(nullptr);
-  EXPECT_TRUE(g_boxes.empty());
-  EXPECT_EQ(dlg.m_nImageCount, 2);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].text, "()image loading error.");
+  EXPECT_EQ(dlg.m_nImageCount, 3);
+}
 
+TEST_F(CustomBackground, AHugeCountShowsTenBoxesAndWritesTheRestDown) {
+  // Two real pictures and a count of two thousand million: the list is bounded, and of the
+  // entries without a key only the first ten get a box.
+  WriteList({Picture("a.png"), Picture("b.png")}, "2000000000");
+  CCustomBackgroundDlg dlg(RecordBox);
+  testing::internal::CaptureStderr();
+  dlg.Create(nullptr);
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dlg.m_nImageCount, 2);
+  ASSERT_EQ(g_boxes.size(), size_t{CCustomBackgroundDlg::kMaxBoxes});
+  for (const Box& box : g_boxes) EXPECT_EQ(box.text, "()image loading error.");
+  std::string rest;
+  for (int i = 2 + CCustomBackgroundDlg::kMaxBoxes; i < kMaxListEntries; ++i)
+    rest += "quillfin: ()image loading error.\n";
+  EXPECT_EQ(written, rest);
+}
+
+TEST_F(CustomBackground, NoCountOrNoSectionLoadsNothing) {
   for (const char* text : {"", "[Custom Images]\nImageSum=0\nImageList0=/x.png\n",
                            "[Custom Images]\nImageSum=-3\n", "[Custom Images]\nImageSum=abc\n"}) {
     WriteBytes(SettingsFilePath(), std::vector<unsigned char>(text, text + strlen(text)));

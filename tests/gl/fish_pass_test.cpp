@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -113,13 +114,16 @@ TEST_F(FishPass, CountsMapSlotsToSpeciesAndFreezeTheRest) {
   // One more fish of species 0: slot 2 changes species, slot 5 comes into play where it
   // was placed.
   g_nFishCount[0] = 3;
-  const float x5 = fish[5].m_vPos[0], y5 = fish[5].m_vPos[1];
   shown = Frame(50);
   const int raised[6] = {0, 0, 0, 2, 2, 2};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(shown[i], raised[i]) << "slot " << i;
   EXPECT_EQ(shown[6], -1);
-  EXPECT_FLOAT_EQ(before[5].m_vPos[0], x5);
-  EXPECT_FLOAT_EQ(before[5].m_vPos[1], y5);
+  // Slot 5 was drawn where it was placed (above) and has since swum one frame from there.
+  EXPECT_FALSE(Untouched(5, before[5]));
+  float step = 0;
+  for (int k = 0; k < 3; ++k) step += std::pow(fish[5].m_vPos[k] - before[5].m_vPos[k], 2.0f);
+  EXPECT_GT(std::sqrt(step), 0.01f);
+  EXPECT_LE(std::sqrt(step), 0.15f + 1e-4f) << "no more than one frame at the top speed";
 }
 
 TEST_F(FishPass, NoCountsDrawNothingAndTouchNothing) {

@@ -239,30 +239,98 @@ TEST_F(FishPicture, OutlinesDifferExactlyByDorsalProfile) {
   }
 }
 
-// A closer look for the eye: species 0 from the side, mouth open; species 3 turned the
-// other way; a fish turning toward the viewer; a fish climbing away. Saved, not measured.
-TEST_F(FishPicture, CloseUpArtefact) {
+// Where the fish pixels of a picture lie, and how tall the silhouette is a tenth of its length
+// in from either end (the nose end is thin, the tail end carries the tail fin) and at what
+// height the middle of it is there.
+struct Silhouette {
+  int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1, pixels = 0;
+  double cx = 0, cy = 0;
+  int leftEnd = 0, rightEnd = 0;
+  double leftMiddle = 0, rightMiddle = 0;
+};
+
+Silhouette Measure(OffscreenGl& gl) {
+  Silhouette s;
+  for (int py = 0; py < kHeight; ++py) {
+    for (int px = 0; px < kWidth; ++px) {
+      if (IsBackground(gl.Pixel(px, py))) continue;
+      s.x0 = std::min(s.x0, px), s.x1 = std::max(s.x1, px);
+      s.y0 = std::min(s.y0, py), s.y1 = std::max(s.y1, py);
+      ++s.pixels;
+      s.cx += px, s.cy += py;
+    }
+  }
+  if (s.pixels == 0) return s;
+  s.cx /= s.pixels, s.cy /= s.pixels;
+  auto column = [&gl](int px, int* height, double* middle) {
+    int lo = kHeight, hi = -1;
+    for (int py = 0; py < kHeight; ++py) {
+      if (!IsBackground(gl.Pixel(px, py))) lo = std::min(lo, py), hi = std::max(hi, py);
+    }
+    *height = hi < lo ? 0 : hi - lo + 1;
+    *middle = 0.5 * (lo + hi);
+  };
+  const int tenth = (s.x1 - s.x0) / 10;
+  column(s.x0 + tenth, &s.leftEnd, &s.leftMiddle);
+  column(s.x1 - tenth, &s.rightEnd, &s.rightMiddle);
+  return s;
+}
+
+struct Pose {
+  int species;
+  float heading, pitch, x, y;
+  bool open;
+};
+
+void DrawPose(const Textures& tex, const Pose& p) {
+  CFish f = RestingFish(8, p.heading);
+  f.m_fPitch = f.m_fTargetPitch = p.pitch;
+  f.m_bMouthClosed = !p.open;
+  glPushMatrix();
+  glTranslatef(p.x, p.y, -17);
+  glBindTexture(GL_TEXTURE_2D, tex.names[p.species]);
+  f.Render(p.species);
+  glPopMatrix();
+}
+
+// A closer look for the eye, saved as a picture: species 0 from the side, mouth open;
+// species 3 turned the other way; a fish turning toward the viewer; a fish climbing away.
+// Each pose, drawn alone, must show a fish in its own quarter of the view, the side views
+// with their noses where their headings point, and the climbing pitch must lift the nose.
+TEST_F(FishPicture, CloseUpPosesFaceAndClimbTheWayTheyShould) {
   ASSERT_TRUE(gl.ok());
   Textures tex;
-  SetUpSceneView(0.6f);
-  struct Pose {
-    int species;
-    float heading, pitch, x, y;
-    bool open;
-  } poses[] = {{0, 0, 0, -5.5f, 1.6f, true},
-               {3, 180, 0, 5.5f, 1.6f, false},
-               {5, 60, 0, -5.5f, -2.2f, true},
-               {8, 250, 25, 5.5f, -2.2f, false}};
-  for (const Pose& p : poses) {
-    CFish f = RestingFish(8, p.heading);
-    f.m_fPitch = f.m_fTargetPitch = p.pitch;
-    f.m_bMouthClosed = !p.open;
-    glPushMatrix();
-    glTranslatef(p.x, p.y, -17);
-    glBindTexture(GL_TEXTURE_2D, tex.names[p.species]);
-    f.Render(p.species);
-    glPopMatrix();
+  const Pose poses[] = {{0, 0, 0, -5.5f, 1.6f, true},
+                        {3, 180, 0, 5.5f, 1.6f, false},
+                        {5, 60, 0, -5.5f, -2.2f, true},
+                        {8, 250, 25, 5.5f, -2.2f, false}};
+  Silhouette alone[4];
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(testing::Message() << "pose " << i);
+    SetUpSceneView(0.6f);
+    DrawPose(tex, poses[i]);
+    alone[i] = Measure(gl);
+    const Silhouette& s = alone[i];
+    ASSERT_GT(s.pixels, 5000);
+    EXPECT_EQ(s.cx < kWidth / 2, poses[i].x < 0);
+    EXPECT_EQ(s.cy < kHeight / 2, poses[i].y < 0);
   }
+  // Heading 0 points the nose toward -x, heading 180 toward +x: the thin end is there.
+  EXPECT_LT(2 * alone[0].leftEnd, alone[0].rightEnd);
+  EXPECT_LT(2 * alone[1].rightEnd, alone[1].leftEnd);
+  // The climbing pose's pitch seen from the side lifts the nose (at the left for heading 0)
+  // above the tail; the same pitch downward lowers it.
+  for (const float pitch : {poses[3].pitch, -poses[3].pitch}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch);
+    SetUpSceneView(0.6f);
+    DrawPose(tex, {poses[3].species, 0, pitch, 0, 0, false});
+    const Silhouette side = Measure(gl);
+    EXPECT_EQ(side.leftMiddle > side.rightMiddle + 20, pitch > 0);
+    EXPECT_EQ(side.leftMiddle < side.rightMiddle - 20, pitch < 0);
+  }
+
+  SetUpSceneView(0.6f);
+  for (const Pose& p : poses) DrawPose(tex, p);
   gl.SavePng("fish_closeup");
 }
 

@@ -186,7 +186,6 @@ TEST_F(TextureTest, MipmappedTextureMakesOnlyPureBlackTransparent) {
 TEST_F(TextureTest, MissingOrDamagedFilesGiveImagelessTextures) {
   std::vector<std::uint8_t> truncated = testbmp::Make(64, 64, 24, Pattern);
   truncated.resize(truncated.size() / 2);
-  std::vector<std::uint8_t> noSize = testbmp::Make(16, 8, 24, Pattern);
   const struct {
     const char* what;
     std::string path;
@@ -208,13 +207,28 @@ TEST_F(TextureTest, MissingOrDamagedFilesGiveImagelessTextures) {
   }
 }
 
-TEST_F(TextureTest, BackdropWithoutStatedImageSizeStillLoads) {
-  std::vector<std::uint8_t> file = testbmp::Make(16, 8, 24, Pattern);
-  testbmp::Put32(file, testbmp::kSizeImage, 0);
-  GLuint tex = 0;
-  LoadMipmappedTexture(Save("b.bmp", file), tex);
-  EXPECT_EQ(BoundLevel(0).width, 16);
-  EXPECT_EQ(BoundLevel(0).height, 8);
+// The format lets an uncompressed picture leave its pixel data size unstated (0); both loaders
+// then take the same picture as when it is stated.
+TEST_F(TextureTest, PictureWithoutStatedImageSizeLoadsAsWithIt) {
+  const std::vector<std::uint8_t> stated = testbmp::Make(16, 8, 24, Pattern);
+  std::vector<std::uint8_t> noSize = stated;
+  testbmp::Put32(noSize, testbmp::kSizeImage, 0);
+  const struct {
+    const char* what;
+    std::function<void(const std::string&, unsigned int&)> load;
+  } loaders[] = {{"LoadTexture", LoadTexture}, {"LoadMipmappedTexture", LoadMipmappedTexture}};
+  for (const auto& l : loaders) {
+    SCOPED_TRACE(l.what);
+    GLuint withSize = 0, withoutSize = 0;
+    l.load(Save("stated.bmp", stated), withSize);
+    const std::vector<std::uint8_t> expected = BoundTexels(GL_RGBA, 4);
+    l.load(Save("nosize.bmp", noSize), withoutSize);
+    EXPECT_NE(withoutSize, withSize);
+    EXPECT_EQ(BoundLevel(0).width, 16);
+    EXPECT_EQ(BoundLevel(0).height, 8);
+    ASSERT_EQ(expected.size(), 16u * 8 * 4);
+    EXPECT_EQ(BoundTexels(GL_RGBA, 4), expected);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // How bubbles move and when they are reborn.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 
+#include "platform/rand.h"
 #include "scene/bubbles.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(BubbleRules, ParticleLivesUntilItLeavesItsRangeOrFadesOut) {
       {"falling below the floor", -20.0f, -1.5f, 0.0f, Limit::kFloor, 4},
   };
   for (const Case& c : cases) {
-    srand(7);
+    plat::SeedRand(7);
     CBubbleSystem system;
     Allocate(system, 1);
     Particle& p = system.m_pParticles[0];
@@ -77,7 +78,7 @@ TEST(BubbleRules, ParticleLivesUntilItLeavesItsRangeOrFadesOut) {
 }
 
 TEST(BubbleRules, NoParticleIsLeftBeyondALimitAfterAnUpdate) {
-  srand(1);
+  plat::SeedRand(1);
   CBubbleSystem system;
   Allocate(system, 110);  // life 0: every particle is reborn in the first update
   for (int frame = 0; frame < 5000; ++frame) {
@@ -93,6 +94,35 @@ TEST(BubbleRules, NoParticleIsLeftBeyondALimitAfterAnUpdate) {
       ASSERT_LE(p.r, 254.0f);
     }
   }
+}
+
+TEST(BubbleRules, RebirthDrawsFromFifteenBitNumbers) {
+  // A bubble reborn drifts toward the viewer by (r % 90000) millionths of a unit per frame
+  // with r at most 32767: between 0 and 0.032767, 0.016 on average.
+  plat::SeedRand(1);
+  CBubbleSystem system;
+  Allocate(system, 110);
+  double sumVz = 0.0;
+  float maxVz = 0.0f;
+  int births = 0;
+  for (int round = 0; round < 300; ++round) {
+    for (int i = 0; i < system.m_nCount; ++i) system.m_pParticles[i].life = 0.0f;
+    system.Update();  // every particle is reborn
+    for (int i = 0; i < system.m_nCount; ++i) {
+      const Particle& p = system.m_pParticles[i];
+      ASSERT_TRUE(LooksNewborn(p));
+      ASSERT_GE(p.vz, 0.0f);
+      ASSERT_LE(p.vz, 32767 * 0.000001f + 1e-9f) << "round " << round << " particle " << i;
+      ASSERT_GE(p.z, 0.0f);
+      ASSERT_LE(p.z, 8999 * 0.000001f + 1e-9f);
+      ASSERT_LE(p.vy, 8999 * 0.000042f + 1e-6f);
+      sumVz += p.vz;
+      maxVz = std::max(maxVz, p.vz);
+      ++births;
+    }
+  }
+  EXPECT_NEAR(sumVz / births, 0.016384, 0.0005);
+  EXPECT_GT(maxVz, 0.0325f) << "the whole range is drawn";
 }
 
 TEST(BubbleRules, UpdateAdvancesOnlyTheCountedParticles) {

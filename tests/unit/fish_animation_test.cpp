@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fish/fish.h"
+#include "platform/rand.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ CFish RestingFish(float heading = 0, int size = 4) {
 }
 
 TEST(FishConstruction, RandomDrawsInOrder) {
-  srand(11);
-  const int size = rand() % 7 + 2, pitch = rand() % 45, heading = rand() % 180, mouth = rand() % 15,
-            wander = rand() % 200;
-  srand(11);
+  plat::SeedRand(11);
+  const int size = plat::Rand() % 7 + 2, pitch = plat::Rand() % 45, heading = plat::Rand() % 180,
+            mouth = plat::Rand() % 15, wander = plat::Rand() % 200;
+  plat::SeedRand(11);
   CFish f;
   EXPECT_EQ(f.m_nSize, size);
   EXPECT_FLOAT_EQ(f.m_fTargetPitch, static_cast<float>(pitch));
@@ -123,7 +124,7 @@ TEST(FishJaws, OpenMouthMovesTheTipsAndNeverTheJoints) {
 
 TEST(FishJaws, MouthTogglesEvery17To26Frames) {
   for (int seed = 1; seed <= 20; ++seed) {
-    srand(seed);
+    plat::SeedRand(seed);
     CFish f = RestingFish();
     int lastFlip = 0, flips = 0;
     bool closed = f.m_bMouthClosed;

@@ -5,6 +5,7 @@
 
 #include "fish/fish.h"
 #include "fish/population.h"
+#include "platform/rand.h"
 
 namespace {
 
@@ -45,22 +46,22 @@ TEST(FishPopulation, SpeciesRangesFromCounts) {
 TEST(FishPopulation, PlacementDrawsInOrderAndSetsLimits) {
   SceneBox box;
   box.xMin = -49, box.xMax = 49, box.yMin = -25, box.yMax = 25, box.zFront = -50;
-  srand(21);
+  plat::SeedRand(21);
   static CFish fish[kMaxFish];  // constructed before the reference draws below
-  srand(21);
+  plat::SeedRand(21);
   float x[kMaxFish], y[kMaxFish], z[kMaxFish], speed[kMaxFish];
   for (int i = 0; i < kMaxFish; ++i) {
-    for (int k = 0; k < 4; ++k) rand();
-    x[i] = static_cast<float>(rand() % 100 - 50);
-    if (rand() % 3 != 0) {
-      y[i] = static_cast<float>(rand() % 40) - 19, speed[i] = 0.1f;
+    for (int k = 0; k < 4; ++k) plat::Rand();
+    x[i] = static_cast<float>(plat::Rand() % 100 - 50);
+    if (plat::Rand() % 3 != 0) {
+      y[i] = static_cast<float>(plat::Rand() % 40) - 19, speed[i] = 0.1f;
     } else {
       y[i] = -19, speed[i] = 0.05f;
     }
-    z[i] = static_cast<float>(rand() % 20 - 80);
-    for (int k = 0; k < 3; ++k) rand();
+    z[i] = static_cast<float>(plat::Rand() % 20 - 80);
+    for (int k = 0; k < 3; ++k) plat::Rand();
   }
-  srand(21);
+  plat::SeedRand(21);
   PlaceFishSlots(fish, box);
   int low = 0;
   for (int i = 0; i < kMaxFish; ++i) {

@@ -7,6 +7,7 @@
 
 #include "fish/fish.h"
 #include "fish/population.h"
+#include "platform/rand.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST(FishMove, ZWallsClampAndTurnAwayByUpTo14Degrees) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "heading " << c.heading);
     for (int seed = 1; seed <= 40; ++seed) {
-      srand(seed);
+      plat::SeedRand(seed);
       CFish f = SwimmingFish(c.heading, 0, 0, c.z);
       f.m_fTargetHeading = c.target;
       f.Move();
@@ -168,12 +169,12 @@ TEST(FishTurn, TurnByWhileATurnIsUnderWayChangesNothing) {
     for (float target : {30.0f, 400.0f}) {  // 400: not even clamped
       CFish f = SwimmingFish(10);
       f.m_fTargetHeading = target;
-      srand(3);
+      plat::SeedRand(3);
       f.TurnBy(kind % 2 == 0, kind);
       EXPECT_FLOAT_EQ(f.m_fTargetHeading, target) << "kind " << kind;
-      const int next = rand();
-      srand(3);
-      EXPECT_EQ(next, rand()) << "kind " << kind << " drew a random number";
+      const int next = plat::Rand();
+      plat::SeedRand(3);
+      EXPECT_EQ(next, plat::Rand()) << "kind " << kind << " drew a random number";
     }
   }
 }
@@ -197,7 +198,7 @@ TEST(FishTurn, TurnByKinds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "heading " << c.heading << " kind " << c.kind);
     for (int seed = 1; seed <= 30; ++seed) {
-      srand(seed);
+      plat::SeedRand(seed);
       CFish f = SwimmingFish(c.heading);
       f.UpdateDirectionFlags();
       f.TurnBy(c.side, c.kind);
@@ -221,7 +222,7 @@ TEST(FishPitch, PitchByKinds) {
   };
   for (const Case& c : cases) {
     for (int seed = 1; seed <= 30; ++seed) {
-      srand(seed);
+      plat::SeedRand(seed);
       CFish f;
       f.m_fTargetPitch = c.pitch;
       f.PitchBy(c.side, c.kind);
@@ -262,7 +263,7 @@ TEST(FishWander, ZonesDecideWhetherTheHeadingChanges) {
   for (const Case& c : cases) {
     bool turned = false;
     for (int seed = 1; seed <= 20; ++seed) {
-      srand(seed);
+      plat::SeedRand(seed);
       CFish f = SwimmingFish(100, 0, 0, c.z);
       f.m_nWanderTicks = 401;
       f.Wander();
@@ -368,7 +369,7 @@ TEST_F(FishApart, CrossingFishTurnApart) {
   Place(0, 0, 0, 0, -70, 4);   // along x
   Place(1, 90, 0, 0, -71, 4);  // along z, further back
   fish[0].m_fTargetPitch = fish[1].m_fTargetPitch = 0;
-  srand(5);
+  plat::SeedRand(5);
   KeepFishApart(fish, 2, 0);
   // c is in front (larger z): c turns (true, 5), nose -x, so it subtracts 10..19.
   EXPECT_GE(fish[0].m_fTargetHeading, -19);

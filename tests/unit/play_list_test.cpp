@@ -13,6 +13,7 @@
 #include "dialogs/custom_music_dlg.h"
 #include "dialogs/indexed_list.h"
 #include "platform/folders.h"
+#include "platform/rand.h"
 #include "settings/settings.h"
 
 namespace {
@@ -156,9 +157,9 @@ TEST_F(PlayListTest, OpenTrackChoosesByModeAndState) {
     dlg.m_nPlayState = c.state;
     dlg.m_nCurrentTrack = c.current;
     dlg.m_nMusicVolume = 640;
-    std::srand(7);
-    const int expected = c.track >= 0 ? c.track : std::rand() % 4;
-    std::srand(7);
+    plat::SeedRand(7);
+    const int expected = c.track >= 0 ? c.track : plat::Rand() % 4;
+    plat::SeedRand(7);
     dlg.OpenTrack(c.start);
     EXPECT_EQ(dlg.m_nCurrentTrack, expected);
     EXPECT_EQ(player_.file(), tracks[expected]);
@@ -293,28 +294,31 @@ TEST_F(PlayListTest, VolumeComesFromTheApplicationProfile) {
   EXPECT_EQ(player_.volume, 250);
 }
 
-TEST_F(PlayListTest, ListLengthIsBoundedAndEndsAtTheLastKeyPresent) {
+TEST_F(PlayListTest, EveryIndexBelowTheBoundedCountIsATrack) {
   const std::string far = std::to_string(kMaxListEntries + 5);
   struct Case {
     std::string keys;
     int count;
     std::vector<std::pair<int, std::string>> entries;  // some entries and their texts
   } cases[] = {
-      {"MusicSum=2000000000\nMusicList0=/a\nMusicList1=/b\n", 2, {{0, "/a"}, {1, "/b"}}},
+      {"MusicSum=2000000000\nMusicList0=/a\nMusicList1=/b\n",
+       kMaxListEntries,
+       {{0, "/a"}, {1, "/b"}, {2, ""}, {kMaxListEntries - 1, ""}}},
       {"MusicSum=3\nMusicList0=/a\nMusicList2=/c\n", 3, {{1, ""}, {2, "/c"}}},
-      {"MusicSum=5\nMusicList0=/a\nMusicList1=/b\n", 2, {}},
+      // Missing keys at the end are tracks with empty names too.
+      {"MusicSum=5\nMusicList0=/a\nMusicList1=/b\n", 5, {{1, "/b"}, {2, ""}, {4, ""}}},
       {"MusicSum=2\nMusicList0=/a\nMusicList1=/b\nMusicList2=/c\n", 2, {}},
       {"MusicSum=0\nMusicList0=/a\n", 0, {}},
       {"MusicSum=-4\nMusicList0=/a\n", 0, {}},
-      {"MusicSum=9\n", 0, {}},
+      {"MusicSum=9\n", 9, {{0, ""}, {8, ""}}},
       // Keys are found whatever their case; a padded index is another key.
       {"MusicSum=2\nmusiclist1=/b\nMusicList00=/z\n", 2, {{0, ""}, {1, "/b"}}},
       // The first of duplicated keys counts, even when it is empty, and only the first
       // section of the name is read.
       {"MusicSum=3\nMusicList1=\nMusicList1=/dup\n MusicList0 = /a \n[Other]\nMusicList2=/o\n"
        "[Custom Settings]\nMusicList2=/later\n",
-       1,
-       {{0, "/a"}}},
+       3,
+       {{0, "/a"}, {1, ""}, {2, ""}}},
       {"MusicSum=" + far + "\nMusicList" + std::to_string(kMaxListEntries - 1) + "=/last\n" +
            "MusicList" + std::to_string(kMaxListEntries) + "=/beyond\n",
        kMaxListEntries,
@@ -330,6 +334,27 @@ TEST_F(PlayListTest, ListLengthIsBoundedAndEndsAtTheLastKeyPresent) {
     EXPECT_LE(dlg.m_tracks.capacity(), static_cast<size_t>(2 * kMaxListEntries));
     for (const auto& [index, text] : c.entries) EXPECT_EQ(dlg.m_tracks[index], text);
   }
+}
+
+TEST_F(PlayListTest, RandomDrawsAmongEveryIndexBelowTheCount) {
+  // Three tracks, the third without a key: Random draws it too, finds that it does not play
+  // and draws again among the others.
+  player_.lengths = {{"/m/a.mp3", 1000}, {"/m/b.mp3", 1000}};
+  WriteSettings(
+      "OwnMusic=1\nRandomMusic=1\nMusicSum=3\nMusicList0=/m/a.mp3\nMusicList1=/m/b.mp3\n");
+  CCustomMusicDlg dlg(player_);
+  dlg.Create(nullptr);
+  ASSERT_EQ(dlg.m_nTrackCount, 3);
+  int emptyTried = 0;
+  for (int i = 0; i < 60; ++i) {
+    player_.created.clear();
+    player_.Finish();
+    dlg.OnTimer(CCustomMusicDlg::kPollTimer);
+    ASSERT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kPlaying);
+    EXPECT_NE(player_.file(), "");
+    for (const std::string& f : player_.created) emptyTried += f.empty();
+  }
+  EXPECT_GT(emptyTried, 5) << "about a third of the draws fall on the third track";
 }
 
 TEST_F(PlayListTest, LongPathsAreCutTo127Characters) {

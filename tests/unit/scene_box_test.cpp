@@ -1,10 +1,14 @@
-// The scene box for the screens the scene was laid out for and for common other screens, the
-// frame's frustum, and the view's projection after a resize to zero height.
+// The scene box for the screens the scene was laid out for and for common other screens (with
+// the backdrop sheet's reach on them), the frame's frustum, and the view's projection after a
+// resize to zero height.
 #include "scene/scene_box.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/aquarium_view.h"
+#include "scene/backdrop.h"
 
 namespace {
 
@@ -38,15 +42,25 @@ TEST(SceneBox, OtherScreensFollowTheirAspectRatio) {
       {1920, 1200, 34, 21},  // 16:10 like 1680 x 1050
       {1600, 1200, 29, 21},  // 4:3
       {2560, 1080, 59, 21},  // ultrawide: wider still
-      {1080, 1920, 29, 37},  // portrait: taller instead
+      {1080, 1920, 29, 35},  // portrait: taller instead
+      {768, 1024, 29, 26},   // portrait 3:4
       {1024, 1024, 29, 21},  // square
   };
   for (const BoxCase& c : cases) {
     ExpectBox(c);
-    // The backdrop sheet (at z = -90, 83 units from the camera) reaches the view's sides.
-    if (c.width >= c.height) {
-      const double visible = 0.4 * 83.0 * c.width / c.height;
-      EXPECT_GE(SceneBoxForScreen(c.width, c.height).xMax, visible) << c.width << "x" << c.height;
+    // The backdrop sheet (at z = -90, 83 units from the camera) reaches the view's sides on
+    // a landscape screen and its top and bottom on a portrait one.
+    const SceneBox box = SceneBoxForScreen(c.width, c.height);
+    BackdropNet net;
+    BuildBackdropNet(net, box);
+    const double wide = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.width) / c.height);
+    const double high = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.height) / c.width);
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    EXPECT_GE(box.xMax, wide);
+    EXPECT_LE(box.xMin, -wide);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_GE(net.pt[0][k].y, high) << "top row";
+      EXPECT_LE(net.pt[5][k].y, -high) << "bottom row";
     }
   }
 }
