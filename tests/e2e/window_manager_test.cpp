@@ -108,6 +108,17 @@ double ShareLikeThePanel(const e2e::Image& now, const e2e::Image& panelAlone,
   return all ? static_cast<double>(same) / all : 1.0;
 }
 
+// Pixels in the window's rectangle that are not black.
+long long LitPixels(const e2e::Image& image, const e2e::WindowInfo& w) {
+  long long lit = 0;
+  for (int y = w.y; y < w.y + w.height; ++y) {
+    for (int x = w.x; x < w.x + w.width; ++x) {
+      if (image.At(x, y) != 0) ++lit;
+    }
+  }
+  return lit;
+}
+
 class UnderWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,10 +133,14 @@ class UnderWindowManager : public ::testing::Test {
     ASSERT_GT(s.StartProgram({"tint2"}), 0);
     ASSERT_TRUE(s.WaitForWindow("tint2", e2e::kStartTimeout, &panel)) << "no panel";
     ASSERT_GT(panel.width, 0);
-    // Its clock and task list are drawn soon after it maps.
-    ASSERT_GE(s.CountRepaints(panel.id, 1, e2e::Ms{10000}), 1);
-    panelAlone = s.Capture();
-    ASSERT_TRUE(panelAlone.ok());
+    // Its desktop name and clock are drawn soon after it maps, light on its dark ground.
+    const auto drawn = std::chrono::steady_clock::now() + e2e::kStartTimeout;
+    do {
+      panelAlone = s.Capture();
+      if (LitPixels(panelAlone, panel) > 0) break;
+      std::this_thread::sleep_for(e2e::Ms{100});
+    } while (std::chrono::steady_clock::now() < drawn);
+    ASSERT_GT(LitPixels(panelAlone, panel), 0) << "the panel shows nothing";
   }
 
   // The frame covers the screen in the full-screen state, over the panel, and the panel's
