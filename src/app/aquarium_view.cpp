@@ -109,7 +109,7 @@ bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every p
 void CAquariumView::OnPaint() { RenderFrame(); }
 
 void CAquariumView::OnTimer(uintptr_t id) {
-  const plat::App* app = plat::App::Current();
+  plat::App* app = plat::App::Current();
   if (m_frameCap.FrameDue(app ? app->NowUs() : 0)) {
     RenderFrame();
     ReportGlErrors();
@@ -125,9 +125,9 @@ void CAquariumView::OnTimer(uintptr_t id) {
   }
   Window::OnTimer(id);
   // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up.
-  if (plat::App* current = plat::App::Current()) {
+  if (app) {
     plat::Message stale;
-    while (current->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {
+    while (app->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {
     }
   }
 }
