@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test sanitize art fuzz soak bench clean
+.PHONY: all deps configure build run test sanitize art fuzz soak bench clean install uninstall
 
 all: build
 
@@ -24,6 +24,18 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Installing: CMake's install of the build under PREFIX, with DESTDIR in front when given
+# (no root needed for that); uninstall, with the same DESTDIR, removes exactly what the
+# install's manifest lists.
+PREFIX ?= /usr/local
+DESTDIR ?=
+INSTALL_MANIFEST ?= $(BUILD)/install_manifest.txt
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@scripts/uninstall $(INSTALL_MANIFEST) "$(DESTDIR)"
 
 # Fuzzing: every fuzz/<name>_fuzz.cpp target runs FUZZ_SECONDS on its seeds in fuzz/seeds/<name>.
 FUZZ_BUILD ?= build-fuzz

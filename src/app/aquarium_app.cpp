@@ -4,7 +4,7 @@
 #include "app/main_frame.h"
 #include "platform/instance_lock.h"
 
-CAquariumApp::CAquariumApp() = default;
+CAquariumApp::CAquariumApp(const CommandLine& options) : m_options(options) {}
 CAquariumApp::~CAquariumApp() = default;
 
 bool CAquariumApp::InitInstance() {
@@ -17,6 +17,7 @@ bool CAquariumApp::InitInstance() {
   if (s_appLock.AlreadyExists()) return false;
 
   m_pFrame = std::make_unique<CMainFrame>();
+  m_pFrame->m_wndView.m_frameCap.SetMaxFps(m_options.maxFps);
   SetMainWindow(m_pFrame.get());
   if (!m_pFrame->LoadFrame(kAppName, plat::kStyleOverlappedWindow)) return false;
   m_pFrame->CenterWindow();

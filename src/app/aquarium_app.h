@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 
+#include "app/command_line.h"
 #include "platform/app.h"
 
 class CMainFrame;
@@ -11,11 +12,12 @@ constexpr const char* kAppName = "QuillfinScr";
 
 class CAquariumApp : public plat::App {
  public:
-  CAquariumApp();
+  explicit CAquariumApp(const CommandLine& options = CommandLine());
   ~CAquariumApp() override;
   bool InitInstance() override;
   int ExitInstance(int code) override;
 
  private:
+  const CommandLine m_options;
   std::unique_ptr<CMainFrame> m_pFrame;  // the main window, made by InitInstance
 };

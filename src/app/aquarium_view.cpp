@@ -109,8 +109,11 @@ bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every p
 void CAquariumView::OnPaint() { RenderFrame(); }
 
 void CAquariumView::OnTimer(uintptr_t id) {
-  RenderFrame();
-  ReportGlErrors();
+  plat::App* app = plat::App::Current();
+  if (m_frameCap.FrameDue(app ? app->NowUs() : 0)) {
+    RenderFrame();
+    ReportGlErrors();
+  }
   if (g_bMusicActive) {
     g_bAmbientPending = 1;
     StopAmbientSound();
@@ -122,7 +125,7 @@ void CAquariumView::OnTimer(uintptr_t id) {
   }
   Window::OnTimer(id);
   // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up.
-  if (plat::App* app = plat::App::Current()) {
+  if (app) {
     plat::Message stale;
     while (app->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "app/frame_rate_cap.h"
 #include "fish/fish.h"
 #include "fish/population.h"
 #include "platform/gl_context.h"
@@ -57,6 +58,8 @@ class CAquariumView : public plat::Window {
   BackdropNet m_net;
   CFish m_fish[kMaxFish];
   plat::GlContext m_glContext;
+  // Which timer ticks draw a frame (--max-fps); every one unless capped.
+  CFrameRateCap m_frameCap;
 
  protected:
   bool PreCreateWindow(plat::CreateStruct& cs) override;

@@ -108,6 +108,9 @@ bool App::StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The first click on a window that is not active is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The system's screensaver, blanking and monitor power-off go on while we run: by default
+  // SDL suspends the X screensaver and resets its idle time every 30 seconds.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   GuardAgainstStaleWakeupEvents();
   epoch_ = SDL_GetPerformanceCounter();

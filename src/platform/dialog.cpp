@@ -95,7 +95,10 @@ int Dialog::DoModal() {
   App* app = App::Current();
   if (!app) return -1;
   modal_ = true;
-  if (!Build(modalOwner_)) {
+  // A dialog given no owner belongs to the main window, as on the platform the dialogs were
+  // written for: it stays above it and never lets a window manager put the main window
+  // behind its panels.
+  if (!Build(modalOwner_ ? modalOwner_ : app->MainWindow())) {
     modal_ = false;
     return -1;
   }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/screen.h"
+#include "platform/wm_state.h"
 
 namespace plat {
 
@@ -23,8 +24,15 @@ SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
   uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
   if (openGl) flags |= SDL_WINDOW_OPENGL;
   const Rect r = WindowRect();
-  return SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,
-                          r.Height() > 0 ? r.Height() : 1, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,
+                       r.Height() > 0 ? r.Height() : 1, flags);
+  // Under a window manager only the full-screen state keeps its panels off the frame. The
+  // property is all the window manager needs; SDL's own full-screen flag would also hand the
+  // frame's size, position and the display mode to SDL, which the layer's geometry cannot
+  // follow, and behaves differently again without a window manager.
+  AskForFullScreenState(window);
+  return window;
 }
 
 void FrameWindow::RecalcLayout() {

@@ -225,6 +225,9 @@ bool Window::Realize(bool openGl) {
   native_ = CreateNativeWindow(openGl);
   if (!native_) return false;
   glDrawable_ = openGl;
+  // A window manager keeps an owned window above its owner only when it knows the owner; and
+  // it keeps a full-screen owner above its panels while the owned window has the focus.
+  if (owner_ && owner_->native_) SDL_SetWindowModalFor(native_, owner_->native_);
   // The SDL window may have been placed or sized otherwise than asked (screen edges).
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(native_, &x, &y);

@@ -6,6 +6,7 @@
 #include "platform/profile.h"
 #include "platform/rand.h"
 #include "settings/settings_file.h"
+#include "settings/settings_overrides.h"
 
 int Show_Water = 0, Show_Light = 0, Show_Terra = 1;
 int FRONT_GUDING = 1, FRONTCOLOR = 16777215, FRONT_MANJIANBIAN = 0, FRONT_COLOR1 = 16777215,
@@ -112,4 +113,6 @@ void LoadSettings() {
   }
   // A file that cannot be written leaves the values in memory as they are.
   profile.Save();
+  // After the save, so the file keeps its own values.
+  ApplySettingsOverrides();
 }

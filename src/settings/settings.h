@@ -15,5 +15,6 @@ extern int CHECK_VIEWS, VIEWSLEFTRIGHT, VIEWSNEARFAR;
 
 // Full path of QuillfinScrSet.ini (asks GetWindowsFolder each time).
 std::string SettingsFilePath();
-// Reads "Aquarium Settings" and "Fish Number", writing defaults for missing keys.
+// Reads "Aquarium Settings" and "Fish Number", writing defaults for missing keys; then the
+// run's overrides (settings_overrides.h) replace values in memory.
 void LoadSettings();

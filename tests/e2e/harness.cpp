@@ -105,6 +105,15 @@ std::string Sanitised(std::string s) {
   return s;
 }
 
+// The whole file, "" when there is none.
+std::string WholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string();
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string CurrentTestName() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   if (!info) return "e2e";
@@ -208,11 +217,46 @@ std::vector<std::string> Session::Environment() const {
 
 pid_t Session::Launch() { return Launch({}); }
 
-pid_t Session::Launch(const std::vector<std::string>& prefix) {
+pid_t Session::Launch(const std::vector<std::string>& prefix,
+                      const std::vector<std::string>& args) {
   if (!ok()) return -1;
   const int log = open(ArtifactPath("quillfin.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   std::vector<std::string> argv = prefix;
   argv.push_back(QUILLFIN_BINARY);
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = Spawn(argv, Environment(), log, log);
+  if (log >= 0) close(log);
+  if (pid > 0) launched_.push_back(pid);
+  return pid;
+}
+
+int Session::RunToEnd(const std::vector<std::string>& args, std::string* out, std::string* err,
+                      Ms timeout) {
+  if (!ok()) return -1;
+  const std::string outPath = home_ + "/run.stdout";
+  const std::string errPath = home_ + "/run.stderr";
+  const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> argv{QUILLFIN_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = Spawn(argv, Environment(), outFd, errFd);
+  if (outFd >= 0) close(outFd);
+  if (errFd >= 0) close(errFd);
+  if (pid <= 0) return -1;
+  launched_.push_back(pid);
+  int status = -1;
+  if (!WaitForExit(pid, timeout, &status)) return -1;
+  if (out) *out = WholeFile(outPath);
+  if (err) *err = WholeFile(errPath);
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return status;
+}
+
+pid_t Session::StartProgram(const std::vector<std::string>& argv) {
+  if (!ok() || argv.empty()) return -1;
+  const int log =
+      open(ArtifactPath(Sanitised(argv[0]) + ".log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   const pid_t pid = Spawn(argv, Environment(), log, log);
   if (log >= 0) close(log);
   if (pid > 0) launched_.push_back(pid);
@@ -426,12 +470,6 @@ int Session::CountRepaints(unsigned long window, int atLeast, Ms timeout) {
   return count;
 }
 
-std::string Session::ReadSettingsFile() const {
-  std::ifstream in(SettingsPath(), std::ios::binary);
-  if (!in) return std::string();
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Session::ReadSettingsFile() const { return WholeFile(SettingsPath()); }
 
 }  // namespace e2e

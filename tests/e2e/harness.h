@@ -63,8 +63,16 @@ class Session {
   // Returns its pid, or -1.
   pid_t Launch();
   // The same through a wrapper: prefix is run with the program's path appended (a wrapper
-  // that execs it, such as setpriv or env, keeps the pid).
-  pid_t Launch(const std::vector<std::string>& prefix);
+  // that execs it, such as setpriv or env, keeps the pid), and the program's arguments after.
+  pid_t Launch(const std::vector<std::string>& prefix, const std::vector<std::string>& args = {});
+  // Runs the program with these arguments to its end, as a shell would: its standard output
+  // and error in *out and *err, its exit status as WaitForExit gives it; -1 when it was still
+  // running at the deadline.
+  int RunToEnd(const std::vector<std::string>& args, std::string* out, std::string* err,
+               Ms timeout = kExitTimeout);
+  // Starts another program (a window manager, a panel) on this display with the same
+  // environment; it ends with the session. Returns its pid, or -1.
+  pid_t StartProgram(const std::vector<std::string>& argv);
   // Waits for the program to end; its exit code, or 128 + signal when a signal ended it.
   // False when it still runs at the deadline.
   bool WaitForExit(pid_t pid, Ms timeout, int* status);

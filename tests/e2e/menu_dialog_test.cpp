@@ -10,37 +10,18 @@
 #include <thread>
 
 #include "harness.h"
+#include "menu_support.h"
 
 namespace {
 
 constexpr const char* kFrameTitle = "QuillfinScr";
 constexpr const char* kDialogTitle = "Fish Settings - Free 3D Quillfin Screensaver 1.0";
 
-// The menu's item colours as the screen shows them (0xRRGGBB).
-constexpr std::uint32_t kStrip = 0xDBD8D1;
-constexpr std::uint32_t kTextArea = 0xF9F8F7;
-constexpr std::uint32_t kSelected = 0xB1B9CF;
-
-// Where the menu lands when opened at (x, y): its items start inside a 2-pixel border and
-// are 140 x 48 each.
-struct MenuAt {
-  int x, y;
-  int ItemX() const { return x + 2 + 70; }
-  int ItemY(int i) const { return y + 2 + 48 * i + 24; }
-  int StripX() const { return x + 2 + 1; }
-  int StripY(int i) const { return y + 2 + 48 * i + 46; }
-};
-
-// Waits until the pixel shows (or, with `equal` false, stops showing) the colour.
-bool WaitForPixel(e2e::Session& s, int x, int y, std::uint32_t rgb, bool equal, e2e::Ms timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    const e2e::Image image = s.Capture();
-    if (image.ok() && (image.At(x, y) == rgb) == equal) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(e2e::Ms{50});
-  }
-}
+using e2e::MenuAt;
+using e2e::WaitForPixel;
+constexpr std::uint32_t kStrip = e2e::kMenuStrip;
+constexpr std::uint32_t kTextArea = e2e::kMenuTextArea;
+constexpr std::uint32_t kSelected = e2e::kMenuSelected;
 
 class MenuDialog : public ::testing::Test {
  protected:

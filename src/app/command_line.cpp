@@ -1,0 +1,263 @@
+// ParseCommandLine and the usage text, both from one table of the options.
+#include "app/command_line.h"
+
+#include <climits>
+
+namespace {
+
+enum class OptionId {
+  kWindow,
+  kDisplay,
+  kRoot,
+  kWindowId,
+  kFish,
+  kBubbles,
+  kNoBackdrop,
+  kLight,
+  kSound,
+  kMaxFps,
+  kMsaa,
+  kHelp,
+  kVersion,
+};
+
+// What an option's value is.
+enum class ValueKind {
+  kNone,      // a switch
+  kNumber,    // a decimal number from lo to hi
+  kSamples,   // 0 or a power of two from 2 to 16
+  kWindowId,  // an X window id, 0x... hex or decimal
+};
+
+struct OptionSpec {
+  OptionId id;
+  const char* name;  // without the dashes
+  ValueKind kind;
+  const char* valueName;  // in the usage text
+  int lo, hi;
+  const char* help;
+};
+
+// In this order the usage text lists them.
+const OptionSpec kOptions[] = {
+    {OptionId::kWindow, "window", ValueKind::kNone, "", 0, 0,
+     "an ordinary, resizable window instead of the full screen"},
+    {OptionId::kDisplay, "display", ValueKind::kNumber, "N", 0, INT_MAX,
+     "only display N (0 is the first)"},
+    {OptionId::kRoot, "root", ValueKind::kNone, "", 0, 0,
+     "draw into the screensaver daemon's window, else the root"},
+    {OptionId::kWindowId, "window-id", ValueKind::kWindowId, "ID", 0, 0,
+     "draw into the X window ID (0x... or decimal)"},
+    {OptionId::kFish, "fish", ValueKind::kNumber, "N", 0, 50,
+     "N fish (0 to 50), spread evenly over the ten species"},
+    {OptionId::kBubbles, "bubbles", ValueKind::kNumber, "N", 0, 110,
+     "N bubbles in each of the three columns (0 to 110)"},
+    {OptionId::kNoBackdrop, "no-backdrop", ValueKind::kNone, "", 0, 0,
+     "no backdrop picture behind the fish"},
+    {OptionId::kLight, "light", ValueKind::kNumber, "N", 0, 100,
+     "light at N per cent (0 dark to 100 full)"},
+    {OptionId::kSound, "sound", ValueKind::kNone, "", 0, 0,
+     "sound in screensaver mode too (from one copy)"},
+    {OptionId::kMaxFps, "max-fps", ValueKind::kNumber, "N", 1, 64,
+     "at most N frames a second (1 to 64)"},
+    {OptionId::kMsaa, "msaa", ValueKind::kSamples, "N", 0, 16,
+     "smooth edges with N samples a pixel: 0 (off), 2, 4, 8 or 16"},
+    {OptionId::kHelp, "help", ValueKind::kNone, "", 0, 0, "show this text and exit"},
+    {OptionId::kVersion, "version", ValueKind::kNone, "", 0, 0, "show the version and exit"},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Range(const OptionSpec& spec) {
+  if (spec.kind == ValueKind::kSamples) return "0, 2, 4, 8 or 16";
+  if (spec.kind == ValueKind::kWindowId) return "0x... or decimal";
+  if (spec.hi == INT_MAX) return std::to_string(spec.lo) + " or more";
+  return std::to_string(spec.lo) + " to " + std::to_string(spec.hi);
+}
+
+// Digits in `base` only, with an optional leading minus for decimal; false when there are
+// none or others. A value too large for the range comes back as `limit`.
+bool ParseDigits(const std::string& text, int base, long long limit, long long* out) {
+  std::size_t i = 0;
+  const bool negative = base == 10 && !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  if (i == text.size()) return false;
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return false;
+    }
+    if (value <= limit) value = value * base + digit;  // stays above limit once there
+  }
+  *out = negative ? -value : value;
+  return true;
+}
+
+// Checks one value and stores it; false with the reason in *error.
+bool TakeValue(const OptionSpec& spec, const std::string& text, CommandLine* out,
+               std::string* error) {
+  const std::string option = std::string("--") + spec.name;
+  long long number = 0;
+  if (spec.kind == ValueKind::kWindowId) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (!ParseDigits(hex ? text.substr(2) : text, hex ? 16 : 10, 0xFFFFFFFFLL, &number) ||
+        number < 0) {
+      *error = option + ": " + Quoted(text) + " is not a window id (0x... or decimal)";
+      return false;
+    }
+    if (number == 0 || number > 0xFFFFFFFFLL) {
+      *error = option + ": " + text + " is not an X window id";
+      return false;
+    }
+    out->windowId = static_cast<unsigned long>(number);
+    return true;
+  }
+  if (!ParseDigits(text, 10, static_cast<long long>(INT_MAX) + 1, &number)) {
+    *error = option + ": " + Quoted(text) + " is not a number (" + Range(spec) + ")";
+    return false;
+  }
+  const bool samples = spec.kind == ValueKind::kSamples;
+  const bool inRange =
+      samples ? (number == 0 || number == 2 || number == 4 || number == 8 || number == 16)
+              : (number >= spec.lo && number <= spec.hi);
+  if (!inRange) {
+    *error = option + ": " + text + (samples ? " is not one of " : " is out of range (") +
+             Range(spec) + (samples ? "" : ")");
+    return false;
+  }
+  const int value = static_cast<int>(number);
+  switch (spec.id) {
+    case OptionId::kDisplay:
+      out->display = value;
+      break;
+    case OptionId::kFish:
+      out->scene.fishTotal = value;
+      break;
+    case OptionId::kBubbles:
+      out->scene.bubblesPerColumn = value;
+      break;
+    case OptionId::kLight:
+      out->scene.lightLevel = value;
+      break;
+    case OptionId::kMaxFps:
+      out->maxFps = value;
+      break;
+    case OptionId::kMsaa:
+      out->msaa = value;
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void TakeSwitch(OptionId id, CommandLine* out) {
+  switch (id) {
+    case OptionId::kWindow:
+      out->window = true;
+      break;
+    case OptionId::kRoot:
+      out->root = true;
+      break;
+    case OptionId::kNoBackdrop:
+      out->scene.hideBackdrop = true;
+      break;
+    case OptionId::kSound:
+      out->sound = true;
+      break;
+    case OptionId::kHelp:
+      out->help = true;
+      break;
+    case OptionId::kVersion:
+      out->version = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std::string* error) {
+  CommandLine parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    // The screensaver daemons rewrite options to one dash, so one dash is as good as two.
+    std::size_t dashes = 0;
+    while (dashes < 2 && dashes < arg.size() && arg[dashes] == '-') ++dashes;
+    if (dashes == 0 || dashes == arg.size()) {
+      *error = "unexpected argument " + Quoted(arg);
+      return false;
+    }
+    std::string name = arg.substr(dashes);
+    std::optional<std::string> inlineValue;
+    const std::size_t eq = name.find('=');
+    if (eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name.erase(eq);
+    }
+    const OptionSpec* spec = FindOption(name);
+    if (!spec) {
+      *error = "unknown option " + Quoted(arg);
+      return false;
+    }
+    const std::string option = std::string("--") + spec->name;
+    if (spec->kind == ValueKind::kNone) {
+      if (inlineValue) {
+        *error = option + " takes no value";
+        return false;
+      }
+      TakeSwitch(spec->id, &parsed);
+      continue;
+    }
+    if (!inlineValue && i + 1 >= argc) {
+      *error = option + " needs a value (" + Range(*spec) + ")";
+      return false;
+    }
+    const std::string value = inlineValue ? *inlineValue : std::string(argv[++i]);
+    if (!TakeValue(*spec, value, &parsed, error)) return false;
+  }
+  if (parsed.window && (parsed.root || parsed.windowId)) {
+    *error = "--window cannot be used with --root or --window-id";
+    return false;
+  }
+  *out = parsed;
+  return true;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: quillfin [OPTION]...\n"
+      "A 3D aquarium. Without options it fills the screen: Escape quits, F1 shows\n"
+      "the help text, a right click opens the menu.\n"
+      "\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string left = std::string("  --") + spec.name;
+    if (spec.kind != ValueKind::kNone) left += std::string(" ") + spec.valueName;
+    left.resize(20, ' ');
+    text += left + spec.help + "\n";
+  }
+  text +=
+      "\n"
+      "Options take one dash or two, and a value after a blank or '='. --fish,\n"
+      "--bubbles, --no-backdrop and --light change this run only: the settings file\n"
+      "keeps its own values.\n";
+  return text;
+}
+
+std::string VersionText() { return std::string("quillfin ") + QUILLFIN_VERSION; }

@@ -1,0 +1,31 @@
+// The command line: every option the program takes, parsed and checked before anything starts.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "settings/settings_overrides.h"
+
+struct CommandLine {
+  bool help = false;     // --help: the usage text on standard output, then the end
+  bool version = false;  // --version
+  // Where the aquarium is drawn.
+  bool window = false;                    // --window: an ordinary, resizable window
+  std::optional<int> display;             // --display N: only display N, counted from 0
+  bool root = false;                      // --root: the daemon's window, else the root window
+  std::optional<unsigned long> windowId;  // --window-id ID: this X window
+  // What is drawn, for this run only.
+  SettingsOverrides scene;  // --fish, --bubbles, --no-backdrop, --light
+  bool sound = false;       // --sound: sound in screensaver mode too
+  int maxFps = 0;           // --max-fps N: at most N frames a second; 0 keeps the 64 Hz pace
+  int msaa = 0;             // --msaa N: N samples a pixel; 0 is off
+};
+
+// Parses argv[1] to argv[argc - 1]. An option takes one dash or two, and its value as the
+// next argument or after '=' ("--fish 20", "-fish=20"). False for an unknown option or a bad
+// value, with one line in *error that names the option and what was wrong.
+bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std::string* error);
+
+// The --help text: what the program is, then every option on a line of its own.
+std::string UsageText();
+// "quillfin " and the version.
+std::string VersionText();
