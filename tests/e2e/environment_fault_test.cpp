@@ -74,7 +74,10 @@ TEST(EnvironmentFaults, NoSoundDeviceRunsSilently) {
 
 // fontconfig finds nothing (an empty configuration) and, where a private mount namespace is
 // allowed, the font folders the program falls back on are empty too: the help text is left
-// out and the rest of the scene is drawn.
+// out and the rest of the scene is drawn. With neither fish nor bubbles the picture holds
+// still once the first 200 frames' help text has gone, so F1, which brings the help text
+// back, changes pixels only if there is a font to draw it with. Where the font folders stay
+// visible the fallback face is found, and the same check must see the help text.
 TEST(EnvironmentFaults, NoFontAnywhere) {
   e2e::Session s;
   ASSERT_TRUE(s.ok()) << s.error();
@@ -82,12 +85,41 @@ TEST(EnvironmentFaults, NoFontAnywhere) {
   ASSERT_TRUE(e2e::WriteFile(conf, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n"));
   s.SetEnv("FONTCONFIG_FILE", conf);
   s.SetEnv("FONTCONFIG_PATH", s.home());
+  ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
+  ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(),
+                             "[Aquarium Settings]\nQIPAONUM=110\n[Fish Number]\nFish0=0\n"
+                             "Fish1=0\nFish2=0\nFish3=0\nFish4=0\nFish5=0\nFish6=0\nFish7=0\n"
+                             "Fish8=0\nFish9=0\n"));
   std::string why;
   const bool hidden = e2e::PrivateMounts(&why) &&
                       mount("tmpfs", "/usr/share/fonts", "tmpfs", MS_RDONLY, "size=4k") == 0;
   if (!hidden) std::printf("note: font folders stay visible (%s)\n", why.c_str());
 
-  EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
+  const pid_t pid = s.Launch();
+  e2e::WindowInfo w;
+  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &w));
+  ASSERT_GE(s.CountRepaints(w.id, 250, e2e::Ms{60000}), 250);
+  const e2e::Image before = s.Capture();
+  ASSERT_TRUE(s.Key("F1"));
+  ASSERT_GE(s.CountRepaints(w.id, 20, e2e::Ms{20000}), 20);
+  const e2e::Image after = s.Capture();
+  ASSERT_TRUE(before.ok() && after.ok());
+  ASSERT_EQ(before.rgb.size(), after.rgb.size());
+  long changed = 0, lit = 0;
+  for (int y = 0; y < before.height; ++y) {
+    for (int x = 0; x < before.width; ++x) {
+      changed += before.At(x, y) != after.At(x, y);
+      lit += after.At(x, y) != 0;
+    }
+  }
+  std::printf("F1 changed %ld pixels\n", changed);
+  s.Screenshot("help-asked-for");
+  const bool helpShown = changed > 1000;
+  EXPECT_EQ(helpShown, !hidden) << changed << " pixels changed";
+  // The backdrop sheet covers the screen all the same (the black background shows nowhere),
+  // and Escape ends the program.
+  EXPECT_GT(lit * 10, static_cast<long>(after.width) * after.height * 9) << lit << " lit";
+  EXPECT_TRUE(e2e::RunsAndQuits(s, pid));
   if (hidden) umount2("/usr/share/fonts", MNT_DETACH);
 }
 
