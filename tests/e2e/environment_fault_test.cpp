@@ -47,7 +47,9 @@ TEST(EnvironmentFaults, NoUsablePlatformFolder) {
     ASSERT_EQ(mkdir((s.home() + "/locked").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((s.home() + "/cwd").c_str(), 0700), 0);
     ASSERT_TRUE(e2e::WriteFile(s.home() + "/a-file", "not a folder\n"));
-    std::vector<std::string> as = e2e::Unprivileged(s);
+    std::vector<std::string> as;
+    std::string why;
+    if (!e2e::Unprivileged(s, &as, &why)) GTEST_SKIP() << why;
     ASSERT_EQ(chmod((s.home() + "/locked").c_str(), 0500), 0);
     ASSERT_EQ(chmod((s.home() + "/cwd").c_str(), 0500), 0);
     as.insert(as.end(), {"env", "-C", s.home() + "/cwd"});

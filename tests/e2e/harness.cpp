@@ -212,7 +212,7 @@ pid_t Session::Launch(const std::vector<std::string>& prefix) {
   if (!ok()) return -1;
   const int log = open(ArtifactPath("quillfin.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   std::vector<std::string> argv = prefix;
-  argv.push_back(QUILLFIN_BINARY);
+  argv.push_back(program_);
   const pid_t pid = Spawn(argv, Environment(), log, log);
   if (log >= 0) close(log);
   if (pid > 0) launched_.push_back(pid);
