@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/packed_resource.h"
+#include "assets/windows_folder.h"
 #include "platform/sound.h"
 #include "settings/settings.h"
 

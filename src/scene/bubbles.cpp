@@ -9,6 +9,7 @@
 
 #include "assets/packed_resource.h"
 #include "assets/texture.h"
+#include "assets/windows_folder.h"
 #include "settings/settings.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "assets/packed_resource.h"
+#include "assets/windows_folder.h"
 #include "fish/population.h"
 #include "platform/profile.h"
 #include "settings/settings_file.h"

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "assets/windows_folder.h"
+
 namespace settings_test {
 
 inline std::string ReadWholeFile(const std::string& path) {
@@ -49,7 +51,8 @@ inline std::string ListFolder(const std::string& folder) {
 }
 
 // HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR point into a fresh folder under /tmp
-// for the life of the object (under /tmp so that an unprivileged child can reach it).
+// for the life of the object (under /tmp so that an unprivileged child can reach it). The
+// program's one lookup of its folder is forgotten at both ends.
 class TempHome {
  public:
   TempHome() {
@@ -66,8 +69,10 @@ class TempHome {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root_ + "/tmp").c_str(), 1);
     setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+    ForgetWindowsFolderForTesting();
   }
   ~TempHome() {
+    ForgetWindowsFolderForTesting();
     for (auto& saved : saved_) {
       if (saved.second.first) {
         setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
