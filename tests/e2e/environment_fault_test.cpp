@@ -10,24 +10,40 @@ using e2e::kTitle;
 
 // Every way of having no usable platform folder: variables unset (then the passwd entry is
 // asked, and nobody's home does not exist), a home the user cannot write, and a config
-// "folder" that is a file. The working folder, where the files then go, is not writable
-// either, so nothing at all can be stored. The program says so in error boxes.
+// "folder" that is a file. The user is told once; the settings stay in memory, and the
+// pictures and sound, which have nowhere to be unpacked, are left out. The folder the program
+// was started in is never written: neither a read-only one nor one of the user's own that
+// holds files named like ours.
 TEST(EnvironmentFaults, NoUsablePlatformFolder) {
   struct Case {
     const char* name;
     bool needsRoot;  // to be a user whose passwd entry has no home
     std::vector<std::pair<const char*, const char*>> vars;  // "" = unset; "@" = under home
+    bool ownFiles;  // started in a writable folder holding the user's files of those names
   };
   const Case cases[] = {
       {"HOME and XDG_* unset",
        true,
-       {{"HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"XDG_RUNTIME_DIR", ""}, {"TMPDIR", ""}}},
+       {{"HOME", ""}, {"XDG_CONFIG_HOME", ""}, {"XDG_RUNTIME_DIR", ""}, {"TMPDIR", ""}},
+       false},
       {"home not writable",
        false,
-       {{"HOME", "@/locked"}, {"XDG_CONFIG_HOME", ""}, {"XDG_RUNTIME_DIR", ""}}},
+       {{"HOME", "@/locked"}, {"XDG_CONFIG_HOME", ""}, {"XDG_RUNTIME_DIR", ""}},
+       false},
       {"config folder is a file",
        false,
-       {{"XDG_CONFIG_HOME", "@/a-file"}, {"XDG_RUNTIME_DIR", "@/a-file"}}},
+       {{"XDG_CONFIG_HOME", "@/a-file"}, {"XDG_RUNTIME_DIR", "@/a-file"}},
+       false},
+      {"config folder is a file, started among the user's files",
+       false,
+       {{"XDG_CONFIG_HOME", "@/a-file"}, {"XDG_RUNTIME_DIR", "@/a-file"}},
+       true},
+  };
+  const std::vector<std::pair<std::string, std::string>> userFiles = {
+      {"BackGround0.bmp", "the user's own backdrop\n"},
+      {"Music.ad", "the user's ad file\n"},
+      {"Music.wav", "RIFF the user's own recording\n"},
+      {"Particle1.bmp", "the user's own particle\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,21 +60,32 @@ TEST(EnvironmentFaults, NoUsablePlatformFolder) {
         s.SetEnv(name, value[0] == '@' ? s.home() + (value + 1) : value);
       }
     }
+    const std::string cwd = s.home() + "/cwd";
     ASSERT_EQ(mkdir((s.home() + "/locked").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((s.home() + "/cwd").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(cwd.c_str(), 0700), 0);
     ASSERT_TRUE(e2e::WriteFile(s.home() + "/a-file", "not a folder\n"));
+    if (c.ownFiles) {
+      for (const auto& [name, text] : userFiles)
+        ASSERT_TRUE(e2e::WriteFile(cwd + "/" + name, text));
+    }
     std::vector<std::string> as;
     std::string why;
     if (!e2e::Unprivileged(s, &as, &why)) GTEST_SKIP() << why;
     ASSERT_EQ(chmod((s.home() + "/locked").c_str(), 0500), 0);
-    ASSERT_EQ(chmod((s.home() + "/cwd").c_str(), 0500), 0);
-    as.insert(as.end(), {"env", "-C", s.home() + "/cwd"});
+    if (!c.ownFiles) {
+      ASSERT_EQ(chmod(cwd.c_str(), 0500), 0);
+    }
+    as.insert(as.end(), {"env", "-C", cwd});
 
     int boxes = 0;
     EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch(as), &boxes));
-    EXPECT_GE(boxes, 1) << "the user is told there is no folder";
-    std::printf("%s: %d error boxes\n", c.name, boxes);
-    EXPECT_TRUE(e2e::FolderEntries(s.home() + "/cwd").empty());
+    EXPECT_EQ(boxes, 1) << "the user is told once that there is no folder";
+    std::vector<std::string> names;
+    for (const auto& [name, text] : userFiles) {
+      EXPECT_EQ(e2e::ReadFile(cwd + "/" + name), c.ownFiles ? text : "") << name;
+      if (c.ownFiles) names.push_back(name);
+    }
+    EXPECT_EQ(e2e::FolderEntries(cwd), names);
     EXPECT_TRUE(e2e::FolderEntries(s.home() + "/locked").empty());
     EXPECT_EQ(e2e::ReadFile(s.home() + "/a-file"), "not a folder\n");
   }

@@ -162,23 +162,31 @@ inline int DismissErrorBoxes(Session& s) {
   return closed;
 }
 
-// The program shows its window, keeps drawing frames, puts the scene on the screen and ends
-// with status 0 on Escape. Error boxes on the way are closed and counted in *boxes.
-inline testing::AssertionResult RunsAndQuits(Session& s, pid_t pid, int* boxes = nullptr) {
+// Waits for the program's window, closing the "ERROR" boxes shown before it (and the ones
+// that follow at once), adding how many to *boxes.
+inline testing::AssertionResult WaitForFrame(Session& s, pid_t pid, WindowInfo* w, int* boxes) {
   if (pid <= 0) return testing::AssertionFailure() << "not started";
-  WindowInfo w;
-  int closed = 0;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-  while (!s.WaitForWindow(kTitle, Ms{500}, &w)) {
-    closed += DismissErrorBoxes(s);
+  while (!s.WaitForWindow(kTitle, Ms{500}, w)) {
+    *boxes += DismissErrorBoxes(s);
     int status = -1;
     if (s.WaitForExit(pid, Ms{0}, &status))
       return testing::AssertionFailure() << "ended during start-up with status " << status;
     if (std::chrono::steady_clock::now() > deadline)
       return testing::AssertionFailure() << "no window";
   }
-  closed += DismissErrorBoxes(s);
+  *boxes += DismissErrorBoxes(s);
+  return testing::AssertionSuccess();
+}
+
+// The program shows its window, keeps drawing frames, puts the scene on the screen and ends
+// with status 0 on Escape. Error boxes on the way are closed and counted in *boxes.
+inline testing::AssertionResult RunsAndQuits(Session& s, pid_t pid, int* boxes = nullptr) {
+  WindowInfo w;
+  int closed = 0;
+  const testing::AssertionResult started = WaitForFrame(s, pid, &w, &closed);
   if (boxes) *boxes = closed;
+  if (!started) return started;
   const int frames = s.CountRepaints(w.id, 20, Ms{20000});
   if (frames < 20) return testing::AssertionFailure() << "only " << frames << " frames";
   // The scene is on the screen, not just a cleared window: at least one pixel in a hundred

@@ -126,6 +126,33 @@ class TempHome {
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
 };
 
+// For its life there is no platform folder (XDG_CONFIG_HOME names a plain file), and the
+// working folder is a fresh writable one in the home, as when the program is started from a
+// folder of the user's.
+class NoPlatformFolder {
+ public:
+  explicit NoPlatformFolder(const TempHome& home) : cwd_(home.Root() + "/cwd") {
+    WriteWholeFile(home.Root() + "/a-file", "not a folder\n");
+    setenv("XDG_CONFIG_HOME", (home.Root() + "/a-file").c_str(), 1);
+    ForgetWindowsFolderForTesting();
+    mkdir(cwd_.c_str(), 0700);
+    char old[4096];
+    if (getcwd(old, sizeof old)) old_ = old;
+    if (chdir(cwd_.c_str()) != 0) cwd_.clear();
+  }
+  ~NoPlatformFolder() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0) old_.clear();
+  }
+  NoPlatformFolder(const NoPlatformFolder&) = delete;
+  NoPlatformFolder& operator=(const NoPlatformFolder&) = delete;
+
+  // The working folder ("" when it could not be entered).
+  const std::string& Cwd() const { return cwd_; }
+
+ private:
+  std::string cwd_, old_;
+};
+
 // Runs step in a child process and returns its wait status. The step's result becomes the
 // exit code; a step that dies shows as a signal.
 inline int RunInChild(const std::function<int()>& step) {
