@@ -1,5 +1,5 @@
-// GetWindowsFolder, ExtractPackedResource, UnpackFile, DeleteFileAt: the built-in pictures
-// and sound are written from the executable into the platform folder and unpacked there.
+// ExtractPackedResource, UnpackFile, DeleteFileAt: the built-in pictures and sound are written
+// from the executable into the platform folder and unpacked there.
 #include "assets/packed_resource.h"
 
 #include <fcntl.h>
@@ -10,8 +10,6 @@
 #include <cstring>
 
 #include "assets/unpack_table.h"
-#include "platform/folders.h"
-#include "platform/message_box.h"
 #include "platform/resources.h"
 #include "platform/write_all.h"
 
@@ -49,17 +47,6 @@ void ReportUnwritable(const std::string& path) {
 }
 
 }  // namespace
-
-std::string GetWindowsFolder() {
-  std::string folder = plat::Folders::PlatformFolder();
-  if (folder.empty()) {
-    std::fprintf(
-        stderr,
-        "quillfin: Error Find TempPath. (no platform folder: check HOME and XDG_CONFIG_HOME)\n");
-    plat::MessageBox::Show(nullptr, "Error Find TempPath.", "ERROR");
-  }
-  return folder;
-}
 
 int ExtractPackedResource(int id, const std::string& folder, const std::string& name) {
   const plat::ResourceEntry* res = plat::Resources::Find("RCAD", id);

@@ -1,9 +1,8 @@
-// Built-in pictures and sound: the folder they are unpacked into, extraction and unpacking.
+// Built-in pictures and sound: extraction from the executable and unpacking into a folder
+// (GetWindowsFolder's, assets/windows_folder.h).
 #pragma once
 #include <string>
 
-// The platform folder with a trailing '/', or "" (after an error report) when there is none.
-std::string GetWindowsFolder();
 // Writes packed resource `id` to folder+name+".ad" and unpacks it; 1 on success. 0 when
 // there is no such resource, or when either file cannot be written: then no file of ours
 // is left behind and one line naming the file goes to standard error.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/packed_resource.h"
+#include "assets/windows_folder.h"
 #include "platform/sound.h"
 #include "settings/settings.h"
 
@@ -17,6 +18,9 @@ constexpr unsigned kLoudest = 65535;
 
 void StartAmbientSound() {
   const std::string folder = GetWindowsFolder();
+  // Without a folder the sound would be unpacked over, and then deleted with, whatever files
+  // of those names the folder the program started in holds: silence instead.
+  if (folder.empty()) return;
   ExtractPackedResource(kAmbientSoundResource, folder, "Music");
   // Only the low word counts; the setting is an attenuation.
   plat::Sound::SetVolume((kLoudest - static_cast<unsigned>(YINLIANG)) & 0xFFFF);

@@ -8,6 +8,7 @@
 
 #include "assets/packed_resource.h"
 #include "assets/texture.h"
+#include "assets/windows_folder.h"
 #include "platform/rand.h"
 #include "settings/settings.h"
 

@@ -10,6 +10,7 @@
 #include "app/aquarium_view.h"
 #include "assets/packed_resource.h"
 #include "assets/texture.h"
+#include "assets/windows_folder.h"
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/cursor.h"

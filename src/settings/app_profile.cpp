@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/folders.h"
+#include "assets/windows_folder.h"
 #include "platform/profile.h"
 
 namespace {
@@ -15,9 +15,8 @@ CAppProfile::CAppProfile(plat::App* pApp) : m_pApp(pApp) {}
 CAppProfile::~CAppProfile() = default;
 
 int CAppProfile::GetVolume() const {
-  // A missing platform folder means no profile, hence the default, and no error box: the
-  // settings file already reports that.
-  std::string folder = plat::Folders::PlatformFolder();
+  // A missing platform folder means no profile, hence the default.
+  const std::string folder = GetWindowsFolder();
   if (folder.empty()) return kDefaultVolume;
   return plat::Profile::ReadInt(folder + "profile.ini", "Settings", "Volume", kDefaultVolume);
 }

@@ -1,7 +1,7 @@
 // LoadSettings and the settings values.
 #include "settings/settings.h"
 
-#include "assets/packed_resource.h"
+#include "assets/windows_folder.h"
 #include "fish/population.h"
 #include "platform/profile.h"
 #include "platform/rand.h"
@@ -67,16 +67,16 @@ const KeyRule kRules[] = {
     {"VIEWSNEARFAR", &VIEWSNEARFAR, nullptr, "0", false, 0, 0, nullptr},
 };
 
-int LoadKey(plat::Profile& profile, const KeyRule& rule) {
-  std::string text = profile.Get(kAquariumSection, rule.key);
+int LoadKey(SettingsFile& profile, const KeyRule& rule) {
+  std::string text = profile.ReadText(kAquariumSection, rule.key);
   int number = plat::ParseInt(text);
   bool usable = !text.empty() && (!rule.ranged || (number >= rule.lo && number <= rule.hi));
   if (!usable) {
-    profile.Set(kAquariumSection, rule.key, rule.missing);
+    profile.SetText(kAquariumSection, rule.key, rule.missing);
     number = plat::ParseInt(rule.missing);
   }
   if (rule.forced) {
-    profile.Set(kAquariumSection, rule.key, rule.forced);
+    profile.SetText(kAquariumSection, rule.key, rule.forced);
     number = plat::ParseInt(rule.forced);
   }
   return number;
@@ -84,13 +84,16 @@ int LoadKey(plat::Profile& profile, const KeyRule& rule) {
 
 }  // namespace
 
-std::string SettingsFilePath() { return GetWindowsFolder() + "QuillfinScrSet.ini"; }
+// Without a folder the path would name a file in whatever folder the program started in.
+std::string SettingsFilePath() {
+  const std::string folder = GetWindowsFolder();
+  return folder.empty() ? std::string() : folder + "QuillfinScrSet.ini";
+}
 
 // The whole load works on one parse of the file and saves once at the end, so a start
 // never leaves a half-defaulted file behind, whatever stops it.
 void LoadSettings() {
-  plat::Profile profile;
-  profile.Load(SettingsFilePath());
+  SettingsFile profile;
   for (const KeyRule& rule : kRules) {
     int number = LoadKey(profile, rule);
     if (rule.floatValue) {
@@ -101,17 +104,17 @@ void LoadSettings() {
   }
   for (int j = 0; j < kSpeciesCount; ++j) {
     std::string key = IndexedKey("Fish", j);
-    std::string text = profile.Get(kFishSection, key);
+    std::string text = profile.ReadText(kFishSection, key.c_str());
     int count;
     if (!text.empty()) {
       count = plat::ParseInt(text);
     } else {
       count = plat::Rand() % 3 + 1;
-      profile.Set(kFishSection, key, std::to_string(count));
+      profile.SetText(kFishSection, key.c_str(), std::to_string(count));
     }
     g_nFishCount[j] = count > kMaxCountInScene ? kMaxCountInScene : count;
   }
-  // A file that cannot be written leaves the values in memory as they are.
+  // A file that cannot be written (or no file at all) leaves the values in memory as they are.
   profile.Save();
   // After the save, so the file keeps its own values.
   ApplySettingsOverrides();

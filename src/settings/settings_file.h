@@ -1,5 +1,5 @@
-// SettingsFile: one key of the settings file per call, for the code that keeps its own
-// section there (the fish counts, the play list, the picture list).
+// SettingsFile: the settings file read once, for the start-up load and for the code that keeps
+// its own section there (the fish counts, the play list, the picture list).
 #pragma once
 #include <functional>
 #include <string>
@@ -8,8 +8,10 @@
 
 class SettingsFile {
  public:
-  // Asks SettingsFilePath (and so GetWindowsFolder) once, then reads the file once.
+  // Asks SettingsFilePath once, then reads the file once. Without a platform folder there is
+  // no file: reads and writes then see the run's own settings, which live in memory only.
   SettingsFile();
+  // The file at path; "" names the run's settings in memory.
   explicit SettingsFile(std::string path);
 
   // The key's text: "" when missing or empty, at most 127 characters.
@@ -23,9 +25,15 @@ class SettingsFile {
   // The key's number by the atoi rule (0 when missing or not a number).
   int ReadInt(const char* section, const char* key) const;
   // Writes one key to the file at once (the file is read afresh, so edits made since
-  // construction are kept). False when the file could not be written; callers may ignore it.
+  // construction are kept). False when the file could not be written, or when there is no
+  // file and the key went into the run's settings only; callers may ignore it.
   bool WriteText(const char* section, const char* key, const std::string& value);
   bool WriteInt(const char* section, const char* key, int value);
+  // Changes one key for the reads that follow, to be written with the others by Save.
+  void SetText(const char* section, const char* key, const std::string& value);
+  // Writes every SetText since construction in one replacement of the file. False as for
+  // WriteText.
+  bool Save();
 
   const std::string& Path() const { return m_path; }
 

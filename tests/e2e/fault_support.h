@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -90,17 +91,41 @@ inline std::vector<std::string> FolderEntries(const std::string& folder) {
 inline bool IsRoot() { return geteuid() == 0; }
 
 // Root ignores permission bits, so a test of an unwritable folder runs the program as nobody
-// when the tests run as root, after handing the temporary home over to that user.
+// when the tests run as root, after handing the temporary home over to that user. Nobody may
+// not reach the build tree (a checkout under /root is private), so what runs is a copy of the
+// program in that home. *prefix is the wrapper to launch with (empty when not root). False,
+// with the reason in *why, when nobody cannot run that copy either (a /tmp mounted noexec).
 constexpr uid_t kNobody = 65534;
-inline std::vector<std::string> Unprivileged(const Session& s) {
-  if (!IsRoot()) return {};
+inline bool Unprivileged(Session& s, std::vector<std::string>* prefix, std::string* why) {
+  prefix->clear();
+  if (!IsRoot()) return true;
+  const std::string folder = s.home() + "/program";
+  const std::string copy = folder + "/quillfin";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) std::filesystem::copy_file(QUILLFIN_BINARY, copy, error);
+  if (error) {
+    *why = "cannot copy the program to " + copy + ": " + error.message();
+    return false;
+  }
+  chmod(copy.c_str(), 0755);
   nftw(
       s.home().c_str(),
       [](const char* path, const struct stat*, int, struct FTW*) {
         return lchown(path, kNobody, kNobody);
       },
       16, FTW_PHYS);
-  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  const std::vector<std::string> as = {"setpriv", "--reuid=65534", "--regid=65534",
+                                       "--clear-groups", "--"};
+  std::vector<std::string> check = as;
+  check.insert(check.end(), {"test", "-x", copy});
+  if (!s.RunTool(check)) {
+    *why = "nobody cannot run the copy of the program in " + folder;
+    return false;
+  }
+  s.SetProgram(copy);
+  *prefix = as;
+  return true;
 }
 
 // Moves this test process (and so the program it starts) into a mount namespace of its own,
@@ -137,23 +162,31 @@ inline int DismissErrorBoxes(Session& s) {
   return closed;
 }
 
-// The program shows its window, keeps drawing frames, puts the scene on the screen and ends
-// with status 0 on Escape. Error boxes on the way are closed and counted in *boxes.
-inline testing::AssertionResult RunsAndQuits(Session& s, pid_t pid, int* boxes = nullptr) {
+// Waits for the program's window, closing the "ERROR" boxes shown before it (and the ones
+// that follow at once), adding how many to *boxes.
+inline testing::AssertionResult WaitForFrame(Session& s, pid_t pid, WindowInfo* w, int* boxes) {
   if (pid <= 0) return testing::AssertionFailure() << "not started";
-  WindowInfo w;
-  int closed = 0;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-  while (!s.WaitForWindow(kTitle, Ms{500}, &w)) {
-    closed += DismissErrorBoxes(s);
+  while (!s.WaitForWindow(kTitle, Ms{500}, w)) {
+    *boxes += DismissErrorBoxes(s);
     int status = -1;
     if (s.WaitForExit(pid, Ms{0}, &status))
       return testing::AssertionFailure() << "ended during start-up with status " << status;
     if (std::chrono::steady_clock::now() > deadline)
       return testing::AssertionFailure() << "no window";
   }
-  closed += DismissErrorBoxes(s);
+  *boxes += DismissErrorBoxes(s);
+  return testing::AssertionSuccess();
+}
+
+// The program shows its window, keeps drawing frames, puts the scene on the screen and ends
+// with status 0 on Escape. Error boxes on the way are closed and counted in *boxes.
+inline testing::AssertionResult RunsAndQuits(Session& s, pid_t pid, int* boxes = nullptr) {
+  WindowInfo w;
+  int closed = 0;
+  const testing::AssertionResult started = WaitForFrame(s, pid, &w, &closed);
   if (boxes) *boxes = closed;
+  if (!started) return started;
   const int frames = s.CountRepaints(w.id, 20, Ms{20000});
   if (frames < 20) return testing::AssertionFailure() << "only " << frames << " frames";
   // The scene is on the screen, not just a cleared window: at least one pixel in a hundred

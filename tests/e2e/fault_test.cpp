@@ -24,7 +24,9 @@ TEST(Faults, ReadOnlySettingsAreLeftExactlyAsTheyWere) {
     ASSERT_TRUE(s.ok()) << s.error();
     ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
     ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(), e2e::UserSettings()));
-    const std::vector<std::string> as = e2e::Unprivileged(s);
+    std::vector<std::string> as;
+    std::string why;
+    if (!e2e::Unprivileged(s, &as, &why)) GTEST_SKIP() << why;
     ASSERT_EQ(chmod(s.SettingsPath().c_str(), c.fileMode), 0);
     ASSERT_EQ(chmod(s.PlatformFolder().c_str(), c.folderMode), 0);
 

@@ -222,7 +222,7 @@ pid_t Session::Launch(const std::vector<std::string>& prefix,
   if (!ok()) return -1;
   const int log = open(ArtifactPath("quillfin.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   std::vector<std::string> argv = prefix;
-  argv.push_back(QUILLFIN_BINARY);
+  argv.push_back(program_);
   argv.insert(argv.end(), args.begin(), args.end());
   const pid_t pid = Spawn(argv, Environment(), log, log);
   if (log >= 0) close(log);
@@ -237,7 +237,7 @@ int Session::RunToEnd(const std::vector<std::string>& args, std::string* out, st
   const std::string errPath = home_ + "/run.stderr";
   const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<std::string> argv{QUILLFIN_BINARY};
+  std::vector<std::string> argv{program_};
   argv.insert(argv.end(), args.begin(), args.end());
   const pid_t pid = Spawn(argv, Environment(), outFd, errFd);
   if (outFd >= 0) close(outFd);

@@ -59,8 +59,10 @@ class Session {
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
   void UnsetEnv(const std::string& name) { env_[name] = kUnset; }
 
-  // Starts the program (QUILLFIN_BINARY); its output goes to a log in QF_ARTIFACT_DIR.
-  // Returns its pid, or -1.
+  // The program the launches run: QUILLFIN_BINARY, or a copy of it placed elsewhere.
+  void SetProgram(const std::string& path) { program_ = path; }
+
+  // Starts the program; its output goes to a log in QF_ARTIFACT_DIR. Returns its pid, or -1.
   pid_t Launch();
   // The same through a wrapper: prefix is run with the program's path appended (a wrapper
   // that execs it, such as setpriv or env, keeps the pid), and the program's arguments after.
@@ -118,6 +120,7 @@ class Session {
   std::string display_;
   std::string home_;
   std::string testName_;
+  std::string program_ = QUILLFIN_BINARY;
   pid_t xvfb_ = -1;
   std::vector<pid_t> launched_;
   std::map<std::string, std::string> env_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "fault_support.h"
 #include "harness.h"
 #include "menu_support.h"
 
@@ -158,6 +159,57 @@ TEST_F(LinkInDialog, ClickOpensTheAddressAndMarksItVisited) {
   }
   EXPECT_TRUE(purple);
   s.Screenshot("link-visited");
+}
+
+// With no platform folder (the config "folder" is a file) the user is told once, at start-up.
+// After that the dialog opens at once, with no box in front of it or over it while it saves
+// every half second, and its keys work. Its saves go nowhere: the folder the program was
+// started in, writable here, is left empty.
+class DialogWithoutFolder : public MenuDialog {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(s.ok()) << s.error();
+    cwd = s.home() + "/cwd";
+    RunMkdir(cwd);
+    ASSERT_TRUE(e2e::WriteFile(s.home() + "/a-file", "not a folder\n"));
+    s.SetEnv("XDG_CONFIG_HOME", s.home() + "/a-file");
+    pid = s.Launch({"env", "-C", cwd});
+    ASSERT_TRUE(e2e::WaitForFrame(s, pid, &frame, &startBoxes));
+    ASSERT_GE(s.CountRepaints(frame.id, 3, e2e::Ms{20000}), 3);
+  }
+  std::string cwd;
+  int startBoxes = 0;
+};
+
+TEST_F(DialogWithoutFolder, OpensAndWorksWithoutABoxAndWritesNothing) {
+  EXPECT_EQ(startBoxes, 1);
+  OpenMenu();
+  ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(0)));
+  e2e::WindowInfo dialog;
+  ASSERT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, &dialog))
+      << (s.FindWindows("ERROR").empty() ? "no dialog" : "an error box instead of the dialog");
+  s.Screenshot("dialog-without-folder");
+
+  // Clear turns the total label (bottom right) to "Total:0/50".
+  const e2e::Image before = s.Capture();
+  ASSERT_TRUE(s.Key("c"));
+  bool relabelled = false;
+  const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  while (!relabelled && std::chrono::steady_clock::now() < deadline) {
+    const e2e::Image now = s.Capture();
+    for (int y = dialog.y + 536; y < dialog.y + 556 && !relabelled; ++y)
+      for (int x = dialog.x + 384; x < dialog.x + 500 && !relabelled; ++x)
+        relabelled = now.At(x, y) != before.At(x, y);
+  }
+  EXPECT_TRUE(relabelled) << "the key did not reach the dialog";
+  // Four saves go by.
+  EXPECT_FALSE(s.WaitForWindow("ERROR", e2e::Ms{2000}));
+  EXPECT_TRUE(FramesKeepComing());
+
+  ASSERT_TRUE(s.Key("Escape"));
+  EXPECT_TRUE(s.WaitForNoWindow(kDialogTitle, e2e::Ms{10000}));
+  EXPECT_TRUE(e2e::FolderEntries(cwd).empty());
+  ExpectEscapeEndsTheProgram();
 }
 
 TEST_F(MenuDialog, ExitEndsTheProgramWithStatusZero) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/aquarium_view.h"
+#include "assets/windows_folder.h"
 #include "offscreen_gl.h"
 #include "platform/screen.h"
 #include "scene/scene_box.h"
@@ -24,9 +25,11 @@ class SceneFrame : public testing::Test {
     setenv("HOME", home_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
     setenv("TMPDIR", home_.c_str(), 1);
+    ForgetWindowsFolderForTesting();
     plat::Screen::SetOffscreenSize(kWidth, kHeight);
   }
   void TearDown() override {
+    ForgetWindowsFolderForTesting();
     plat::Screen::SetOffscreenSize(0, 0);
     std::string cmd = "rm -rf '" + home_ + "'";
     ASSERT_EQ(system(cmd.c_str()), 0);

@@ -1,5 +1,6 @@
 // A fresh temporary folder that HOME, XDG_CONFIG_HOME and TMPDIR point into for the life
-// of a test; removed with everything in it afterwards, and the variables restored.
+// of a test; removed with everything in it afterwards, and the variables restored. The
+// program's one lookup of its folder is forgotten at both ends.
 #pragma once
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "assets/windows_folder.h"
 
 class TempHome {
  public:
@@ -27,8 +30,10 @@ class TempHome {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     mkdir((root_ + "/tmp").c_str(), 0700);
     setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+    ForgetWindowsFolderForTesting();
   }
   ~TempHome() {
+    ForgetWindowsFolderForTesting();
     for (const auto& [name, value] : saved_) {
       if (value)
         setenv(name, value->c_str(), 1);

@@ -16,11 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "assets/windows_folder.h"
 #include "platform/audio_device.h"
 
 namespace audio_test {
 
-// A fresh folder standing in for HOME, XDG_CONFIG_HOME and TMPDIR; removed afterwards.
+// A fresh folder standing in for HOME, XDG_CONFIG_HOME and TMPDIR; removed afterwards. The
+// program's one lookup of its folder is forgotten at both ends.
 class ScratchHome {
  public:
   ScratchHome() {
@@ -30,8 +32,10 @@ class ScratchHome {
     setenv("HOME", path_.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
     setenv("TMPDIR", path_.c_str(), 1);
+    ForgetWindowsFolderForTesting();
   }
   ~ScratchHome() {
+    ForgetWindowsFolderForTesting();
     if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
   }
   std::string File(const std::string& name) const { return path_ + "/" + name; }

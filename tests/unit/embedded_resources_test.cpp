@@ -13,6 +13,7 @@
 #include "../support/temp_home.h"
 #include "assets/bmp_reader.h"
 #include "assets/packed_resource.h"
+#include "assets/windows_folder.h"
 #include "resource_ids.h"
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "app/aquarium_view.h"
 #include "platform/app.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -178,6 +180,29 @@ TEST(ApplyFishCountsTest, CapsEachSpeciesAt50) {
   ApplyFishCounts(counts);
   const int32_t expected[kSpeciesCount] = {0, 1, 50, 50, 50, -1, 3, 3, 3, 50};
   for (int i = 0; i < kSpeciesCount; ++i) EXPECT_EQ(g_nFishCount[i], expected[i]) << i;
+}
+
+// Without a platform folder the dialog opens on the counts the start took (the run's settings
+// in memory); its saves reach the scene and the next opening, and nothing is written to the
+// folder the program was started in.
+TEST_F(FishSettingsDlgTest, WithoutAFolderWorksOnTheRunsOwnSettings) {
+  settings_test::NoPlatformFolder none(home);
+  ASSERT_FALSE(none.Cwd().empty());
+  LoadSettings();
+  ASSERT_TRUE(dlg.Create(nullptr));
+  for (int i = 0; i < kSpeciesCount; ++i) EXPECT_EQ(dlg.m_nCount[i], g_nFishCount[i]) << i;
+  Key('C');
+  Click(350, 45);  // species 3
+  Key('A');
+  dlg.SaveCounts();
+  const int expected[kSpeciesCount] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+  CFishSettingsDlg again;
+  ASSERT_TRUE(again.Create(nullptr));
+  for (int i = 0; i < kSpeciesCount; ++i) {
+    EXPECT_EQ(g_nFishCount[i], expected[i]) << i;
+    EXPECT_EQ(again.m_nCount[i], expected[i]) << i;
+  }
+  EXPECT_EQ(settings_test::ListFolder(none.Cwd()), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "assets/packed_resource.h"
+#include "assets/windows_folder.h"
 #include "audio/ambient_sound.h"
 #include "audio_test_support.h"
 #include "platform/media_player.h"

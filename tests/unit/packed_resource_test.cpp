@@ -12,6 +12,7 @@
 
 #include "../support/temp_home.h"
 #include "assets/unpack_table.h"
+#include "assets/windows_folder.h"
 #include "platform/resources.h"
 
 namespace {
@@ -176,16 +177,28 @@ TEST_F(PackedResourceTest, UnwritableFolderMakesTheResourceMissingWithoutEndingT
   EXPECT_FALSE(Exists(full + "fish1.bmp"));
 }
 
-TEST(WindowsFolder, IsThePlatformFolderOrEmptyWithAReport) {
+// The folder is looked up once per run: the first answer holds for every later caller, and a
+// failure is reported once, however often the folder is asked for.
+TEST(WindowsFolder, IsLookedUpOnceAndAFailureReportedOnce) {
+  {
+    TempHome home;
+    EXPECT_EQ(GetWindowsFolder(), home.root() + "/config/quillfin/");
+    setenv("XDG_CONFIG_HOME", (home.root() + "/elsewhere").c_str(), 1);
+    EXPECT_EQ(GetWindowsFolder(), home.root() + "/config/quillfin/");
+    EXPECT_FALSE(Exists(home.root() + "/elsewhere"));
+  }
   TempHome home;
-  EXPECT_EQ(GetWindowsFolder(), home.root() + "/config/quillfin/");
-
   // A configuration folder that cannot be made: its parent is a plain file.
   WriteBytes(home.root() + "/file", {'x'});
   setenv("XDG_CONFIG_HOME", (home.root() + "/file/config").c_str(), 1);
   testing::internal::CaptureStderr();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(GetWindowsFolder(), "");
+  setenv("XDG_CONFIG_HOME", (home.root() + "/config").c_str(), 1);
   EXPECT_EQ(GetWindowsFolder(), "");
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Error Find TempPath."), std::string::npos);
+  const std::string reports = testing::internal::GetCapturedStderr();
+  const std::size_t first = reports.find("Error Find TempPath.");
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(reports.find("Error Find TempPath.", first + 1), std::string::npos) << reports;
 }
 
 TEST(DeleteFile, RemovesTheFileAndIgnoresAMissingOne) {

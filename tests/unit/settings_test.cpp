@@ -298,6 +298,35 @@ TEST_F(Settings, SettingsFileReadsOneParseAndWritesThrough) {
   EXPECT_EQ(FileValue(path_, "Other", "mine"), "1");
 }
 
+// Without a platform folder there is no settings file, and the folder the program was started
+// in (writable, holding a settings file of the user's) is neither read nor written: the start
+// takes the defaults, and the run's settings, kept in memory, serve the later readers and
+// writers. The user is told once.
+TEST_F(Settings, NoPlatformFolderKeepsTheSettingsInMemoryOnly) {
+  settings_test::NoPlatformFolder none(home_);
+  ASSERT_FALSE(none.Cwd().empty());
+  const std::string users = "[Aquarium Settings]\nQIPAONUM=7\n[Fish Number]\nFish3=9\n";
+  WriteWholeFile(none.Cwd() + "/QuillfinScrSet.ini", users);
+  testing::internal::CaptureStderr();
+  LoadSettings();
+  SettingsFile file;
+  EXPECT_EQ(file.Path(), "");
+  ExpectDefaultValues();
+  EXPECT_EQ(file.ReadText("Aquarium Settings", "QIPAONUM"), "100");
+  for (int j = 0; j < kSpeciesCount; ++j) {
+    const int kept = file.ReadInt("Fish Number", IndexedKey("Fish", j).c_str());
+    EXPECT_EQ(g_nFishCount[j], kept > 50 ? 50 : kept) << j;
+    EXPECT_GE(g_nFishCount[j], 0) << j;
+  }
+  EXPECT_FALSE(file.WriteInt("Fish Number", "Fish3", 42)) << "nothing was stored";
+  EXPECT_EQ(SettingsFile().ReadInt("Fish Number", "Fish3"), 42);
+  const std::string reports = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reports.find("Error Find TempPath."), reports.rfind("Error Find TempPath."));
+  EXPECT_NE(reports.find("Error Find TempPath."), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(none.Cwd() + "/QuillfinScrSet.ini"), users);
+  EXPECT_EQ(settings_test::ListFolder(none.Cwd()), "QuillfinScrSet.ini\n");
+}
+
 TEST(AppProfile, VolumeComesFromTheProfileOrDefaultsTo1000) {
   struct Case {
     const char* text;  // nullptr: no profile.ini at all

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "assets/windows_folder.h"
+
 namespace settings_test {
 
 inline std::string ReadWholeFile(const std::string& path) {
@@ -49,7 +51,8 @@ inline std::string ListFolder(const std::string& folder) {
 }
 
 // HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR point into a fresh folder under /tmp
-// for the life of the object (under /tmp so that an unprivileged child can reach it).
+// for the life of the object (under /tmp so that an unprivileged child can reach it). The
+// program's one lookup of its folder is forgotten at both ends.
 class TempHome {
  public:
   TempHome() {
@@ -66,8 +69,10 @@ class TempHome {
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root_ + "/tmp").c_str(), 1);
     setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+    ForgetWindowsFolderForTesting();
   }
   ~TempHome() {
+    ForgetWindowsFolderForTesting();
     for (auto& saved : saved_) {
       if (saved.second.first) {
         setenv(saved.first.c_str(), saved.second.second.c_str(), 1);
@@ -119,6 +124,33 @@ class TempHome {
 
   std::string root_;
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
+};
+
+// For its life there is no platform folder (XDG_CONFIG_HOME names a plain file), and the
+// working folder is a fresh writable one in the home, as when the program is started from a
+// folder of the user's.
+class NoPlatformFolder {
+ public:
+  explicit NoPlatformFolder(const TempHome& home) : cwd_(home.Root() + "/cwd") {
+    WriteWholeFile(home.Root() + "/a-file", "not a folder\n");
+    setenv("XDG_CONFIG_HOME", (home.Root() + "/a-file").c_str(), 1);
+    ForgetWindowsFolderForTesting();
+    mkdir(cwd_.c_str(), 0700);
+    char old[4096];
+    if (getcwd(old, sizeof old)) old_ = old;
+    if (chdir(cwd_.c_str()) != 0) cwd_.clear();
+  }
+  ~NoPlatformFolder() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0) old_.clear();
+  }
+  NoPlatformFolder(const NoPlatformFolder&) = delete;
+  NoPlatformFolder& operator=(const NoPlatformFolder&) = delete;
+
+  // The working folder ("" when it could not be entered).
+  const std::string& Cwd() const { return cwd_; }
+
+ private:
+  std::string cwd_, old_;
 };
 
 // Runs step in a child process and returns its wait status. The step's result becomes the

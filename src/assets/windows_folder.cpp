@@ -1,0 +1,35 @@
+// GetWindowsFolder: one lookup of the platform folder per run, and one report when it fails.
+#include "assets/windows_folder.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/folders.h"
+#include "platform/message_box.h"
+
+namespace {
+
+std::optional<std::string>& LookedUp() {
+  static std::optional<std::string> folder;
+  return folder;
+}
+
+}  // namespace
+
+std::string GetWindowsFolder() {
+  std::optional<std::string>& folder = LookedUp();
+  if (folder) return *folder;
+  // Stored before the box: timers keep running under its modal loop, and a save or a sound
+  // that asks meanwhile must get the answer, not a second box.
+  folder = plat::Folders::PlatformFolder();
+  if (folder->empty()) {
+    std::fprintf(stderr,
+                 "quillfin: Error Find TempPath. (no platform folder: check HOME and "
+                 "XDG_CONFIG_HOME); the settings are kept in memory for this run only, and the "
+                 "built-in pictures and sound are left out\n");
+    plat::MessageBox::Show(nullptr, "Error Find TempPath.", "ERROR");
+  }
+  return *folder;
+}
+
+void ForgetWindowsFolderForTesting() { LookedUp().reset(); }
