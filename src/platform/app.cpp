@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/cursor.h"
 #include "platform/window.h"
@@ -71,6 +73,15 @@ uint32_t KeyFromSdl(SDL_Keycode k) {
   }
 }
 
+// SDL's drivers that draw into memory: with no display SDL falls back on one of them, and the
+// program would then run unseen for ever.
+bool ShowsNoWindow(const char* driver) {
+  for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+    if (driver && std::strcmp(driver, unseen) == 0) return true;
+  }
+  return false;
+}
+
 uint32_t MouseFlagsNow(uint32_t buttons) {
   const SDL_Keymod mods = SDL_GetModState();
   uint32_t flags = buttons;
@@ -91,7 +102,7 @@ App::~App() {
 
 int App::Main() {
   if (!StartVideo()) {
-    std::fprintf(stderr, "quillfin: cannot open the display: %s\n", SDL_GetError());
+    std::fprintf(stderr, "quillfin: cannot open display: %s\n", SDL_GetError());
     return 1;
   }
   int code = 0;
@@ -109,6 +120,20 @@ bool App::StartVideo() {
   // The first click on a window that is not active is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Such a driver only when the user names it (the tests do).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!asked || !*asked) && ShowsNoWindow(driver)) {
+    const std::string unseen = driver;
+    SDL_Quit();
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    } else {
+      SDL_SetError("no X11 or Wayland display answered (SDL found only its \"%s\" driver)",
+                   unseen.c_str());
+    }
+    return false;
+  }
   GuardAgainstStaleWakeupEvents();
   epoch_ = SDL_GetPerformanceCounter();
   frequency_ = std::max<uint64_t>(1, SDL_GetPerformanceFrequency());

@@ -28,6 +28,8 @@ class App : private PaintSource {
   // code. When SDL video cannot start, says why on stderr and returns 1.
   int Main();
   // Main's first and last steps on their own: SDL video with the loop's hints and clock.
+  // StartVideo fails (with SDL's error set) when there is no display to show windows on: a
+  // driver that draws only into memory counts as none unless SDL_VIDEODRIVER names it.
   bool StartVideo();
   void StopVideo();
   // First work of the program; false ends it at once with status 0.

@@ -5,6 +5,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "harness.h"
 
 namespace {
@@ -97,6 +102,42 @@ TEST(Shell, LockOfAProgramThatDiedDoesNotBlockTheNextStart) {
   ASSERT_TRUE(s.WaitForNoWindow(kTitle, e2e::kExitTimeout));
   s.Launch();
   EXPECT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout));
+}
+
+// With no display SDL would fall back on a driver that draws into memory, and the program
+// would run unseen for ever: it says it cannot open the display and ends with status 1. A
+// memory-only driver the user names himself still runs the program.
+TEST(Shell, NoDisplayIsReportedAndEndsTheProgram) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  s.UnsetEnv("DISPLAY");
+  s.UnsetEnv("WAYLAND_DISPLAY");
+  const std::string errors = s.home() + "/stderr";
+  const pid_t pid = s.Launch({"sh", "-c", "exec \"$1\" 2>'" + errors + "'", "sh"});
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << "runs unseen";
+  EXPECT_EQ(status, 1);
+  std::ostringstream text;
+  text << std::ifstream(errors).rdbuf();
+  EXPECT_NE(text.str().find("quillfin: cannot open display"), std::string::npos) << text.str();
+
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    e2e::Session named;
+    ASSERT_TRUE(named.ok()) << named.error();
+    named.UnsetEnv("DISPLAY");
+    named.SetEnv("SDL_VIDEODRIVER", driver);
+    const pid_t runs = named.Launch();
+    // The instance lock is taken once video has started.
+    const std::string lock = named.RuntimeDir() + "/FirstMyProject_Vosk.lock";
+    const auto deadline = std::chrono::steady_clock::now() + e2e::kStartTimeout;
+    while (access(lock.c_str(), F_OK) != 0 && named.IsRunning(runs) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(e2e::Ms{20});
+    }
+    EXPECT_EQ(access(lock.c_str(), F_OK), 0);
+    EXPECT_TRUE(named.IsRunning(runs));
+  }
 }
 
 }  // namespace
