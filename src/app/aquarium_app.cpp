@@ -18,7 +18,7 @@ bool CAquariumApp::InitInstance() {
 
   m_pFrame = std::make_unique<CMainFrame>();
   SetMainWindow(m_pFrame.get());
-  if (!m_pFrame->LoadFrame(kAppName, plat::kStyleOverlappedWindow)) return false;
+  if (!m_pFrame->LoadFrame(kIdMainFrame, kAppName, plat::kStyleOverlappedWindow)) return false;
   m_pFrame->CenterWindow();
   m_pFrame->UpdateWindow();
   m_pFrame->ShowWindow(plat::ShowCommand::kShowMaximized);

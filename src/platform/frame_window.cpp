@@ -1,13 +1,17 @@
-// FrameWindow: its SDL window and the layout of its pane.
+// FrameWindow: its SDL window with the icon, and the layout of its pane.
 #include "platform/frame_window.h"
 
 #include <SDL.h>
 
+#include "platform/icon_file.h"
+#include "platform/resources.h"
 #include "platform/screen.h"
 
 namespace plat {
 
-bool FrameWindow::LoadFrame(const std::string& title, uint32_t style, Window* parent) {
+bool FrameWindow::LoadFrame(int resourceId, const std::string& title, uint32_t style,
+                            Window* parent) {
+  resourceId_ = resourceId;
   return Create(title, style & ~kStyleVisible, Rect{}, parent, 0);
 }
 
@@ -23,8 +27,15 @@ SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
   uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
   if (openGl) flags |= SDL_WINDOW_OPENGL;
   const Rect r = WindowRect();
-  return SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,
-                          r.Height() > 0 ? r.Height() : 1, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,
+                       r.Height() > 0 ? r.Height() : 1, flags);
+  // The largest picture: the window manager scales it down for its task bar and switcher.
+  Bitmap icon;
+  const ResourceEntry* entry = Resources::Find("ICON", resourceId_);
+  if (window && entry && LoadIconPicture(entry->data, entry->size, 0, &icon))
+    SDL_SetWindowIcon(window, icon.Surface());
+  return window;
 }
 
 void FrameWindow::RecalcLayout() {
