@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/aquarium_app.h"
+#include "platform/bell.h"
 #include "platform/dc.h"
 #include "platform/message_box.h"
 #include "platform/open_url.h"
@@ -110,7 +111,7 @@ void CLinkLabel::OnClicked() {
   if (result > 32) {
     MarkVisited(1);
   } else {
-    // SDL has no warning beep to sound; the message box alone tells the user.
+    plat::MessageBeep(this);
     ShowLinkError(result);
   }
 }
@@ -168,5 +169,6 @@ std::string CLinkLabel::LinkErrorMessage(int code) {
 }
 
 void CLinkLabel::ShowLinkError(int code) {
-  plat::MessageBox::Show(this, LinkErrorMessage(code), kAppName);
+  plat::MessageBox::ShowWithIcon(this, LinkErrorMessage(code), kAppName,
+                                 plat::MessageIcon::kExclamation);
 }
