@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/cursor.h"
+#include "platform/open_url.h"
 #include "platform/window.h"
 #include "platform/x_error_guard.h"
 
@@ -22,6 +23,9 @@ namespace {
 // and distance of the first.
 constexpr uint32_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
+
+// How long the loop sleeps at most while an opener is being watched.
+constexpr int kOpenerPollMs = 10;
 
 uint32_t KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + static_cast<uint32_t>(k - SDLK_a);
@@ -166,12 +170,14 @@ int64_t App::NowUs() const {
 bool App::GetMessage(Message* out) {
   for (;;) {
     PumpEvents();
+    // SDL cannot wake the loop for the opener's children: they are looked at on every pass.
+    const bool opening = PollOpenUrls();
     if (queue_.Peek(out, NowUs(), nullptr, 0, 0, true, this)) {
       if (out->toFocus && focus_) out->window = focus_;
       FollowCapture(out);
       return out->message != kMsgQuit;
     }
-    WaitForWork();
+    WaitForWork(opening ? kOpenerPollMs : -1);
   }
 }
 
@@ -433,17 +439,22 @@ void App::PumpEvents() {
   while (SDL_PollEvent(&e)) Translate(e);
 }
 
-void App::WaitForWork() {
+void App::WaitForWork(int longestMs) {
   int64_t due = 0;
   SDL_Event e;
   if (!queue_.Timers().NextDueUs(&due)) {
-    if (SDL_WaitEvent(&e)) Translate(e);
+    if (longestMs < 0) {
+      if (SDL_WaitEvent(&e)) Translate(e);
+    } else if (SDL_WaitEventTimeout(&e, longestMs)) {
+      Translate(e);
+    }
     return;
   }
   const int64_t waitUs = due - NowUs();
   if (waitUs <= 0) return;
   // Whole milliseconds, rounded up: waking a little after the tick, never before it.
-  const int waitMs = static_cast<int>((waitUs + 999) / 1000);
+  int waitMs = static_cast<int>((waitUs + 999) / 1000);
+  if (longestMs >= 0) waitMs = std::min(waitMs, longestMs);
   if (SDL_WaitEventTimeout(&e, waitMs)) Translate(e);
 }
 

@@ -1,6 +1,7 @@
 // plat::App: the one thread's message loop. SDL events become messages for the right window,
 // posted messages come next, invalidated windows are painted when nothing else waits, and due
-// timers come last. Modal loops (message boxes, dialogs, menus) nest on the same queue.
+// timers come last. Modal loops (message boxes, dialogs, menus) nest on the same queue. Every
+// pass also moves on the web addresses being opened (PollOpenUrls).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -87,7 +88,8 @@ class App : private PaintSource {
 
   bool NextPaint(Window* window, Message* out) override;
   void PumpEvents();
-  void WaitForWork();
+  // Sleeps until the next event or timer tick, but no longer than longestMs (-1: no limit).
+  void WaitForWork(int longestMs);
   void Translate(const SDL_Event& e);
   void TranslateWindowEvent(const SDL_Event& e);
   void TranslateKey(const SDL_Event& e);

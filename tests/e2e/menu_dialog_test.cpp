@@ -3,6 +3,7 @@
 // counts in the settings file, "  Exit" ends the program; the aquarium animates throughout.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -155,6 +156,20 @@ class LinkInDialog : public MenuDialog {
   }
   // What the stand-in does once it has recorded its arguments.
   virtual std::string OpenerEnd() const { return "exit 0"; }
+  // Waits until the link, with the mouse moved off it, shows the visited colour.
+  bool WaitForVisitedLink(const e2e::WindowInfo& dialog) {
+    if (!s.MoveMouse(dialog.x + 250, dialog.y + 300) ||
+        !s.MoveMouse(dialog.x + 260, dialog.y + 300))
+      return false;
+    const auto until = std::chrono::steady_clock::now() + e2e::Ms{10000};
+    while (std::chrono::steady_clock::now() < until) {
+      const e2e::Image image = s.Capture();
+      for (int y = dialog.y + 538; y < dialog.y + 556; ++y)
+        for (int x = dialog.x + 14; x < dialog.x + 180; ++x)
+          if (image.At(x, y) == 0x551A8B) return true;
+    }
+    return false;
+  }
   // Opens the dialog and clicks its link.
   void ClickTheLink(e2e::WindowInfo* dialog) {
     OpenMenu();
@@ -177,17 +192,7 @@ TEST_F(LinkInDialog, ClickOpensTheAddressAndMarksItVisited) {
   }
   EXPECT_EQ(opened.rfind("1|http", 0), 0u) << opened;
   // Off the link again, its text shows purple.
-  ASSERT_TRUE(s.MoveMouse(dialog.x + 250, dialog.y + 300));
-  ASSERT_TRUE(s.MoveMouse(dialog.x + 260, dialog.y + 300));
-  const auto until = std::chrono::steady_clock::now() + e2e::Ms{10000};
-  bool purple = false;
-  while (!purple && std::chrono::steady_clock::now() < until) {
-    const e2e::Image image = s.Capture();
-    for (int y = dialog.y + 538; y < dialog.y + 556 && !purple; ++y)
-      for (int x = dialog.x + 14; x < dialog.x + 180 && !purple; ++x)
-        purple = image.At(x, y) == 0x551A8B;
-  }
-  EXPECT_TRUE(purple);
+  EXPECT_TRUE(WaitForVisitedLink(dialog));
   s.Screenshot("link-visited");
 }
 
@@ -261,6 +266,35 @@ TEST_F(FailingLinkInDialog, ClickThatOpensNothingBeepsAndShowsTheWarning) {
   s.Screenshot("link-error");
   ASSERT_TRUE(s.Key("Return"));
   EXPECT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{10000}));
+}
+
+// An opener that stays in the foreground for five seconds, as a browser started from it may:
+// the link does not wait for it, so the aquarium behind the dialog keeps drawing frames the
+// whole time, and the link turns visited while the opener still runs.
+class SlowLinkInDialog : public LinkInDialog {
+ protected:
+  std::string OpenerEnd() const override { return "sleep 5\n: > '" + Ended() + "'"; }
+  std::string Ended() const { return s.home() + "/opener-ended"; }
+};
+
+TEST_F(SlowLinkInDialog, FramesKeepComingWhileTheOpenerRuns) {
+  e2e::WindowInfo dialog;
+  ClickTheLink(&dialog);
+  const e2e::Ms gap = s.LongestRepaintGap(frame.id, e2e::Ms{4000});
+  std::printf("longest time without a frame while the opener ran: %lld ms\n",
+              static_cast<long long>(gap.count()));
+  ASSERT_NE(access(Ended().c_str(), F_OK), 0) << "the opener ended before the watch did";
+  EXPECT_LT(gap.count(), 500);
+  std::ifstream in(record);
+  std::string opened;
+  std::getline(in, opened);
+  EXPECT_EQ(opened.rfind("1|http", 0), 0u) << opened;
+  EXPECT_TRUE(WaitForVisitedLink(dialog));
+  EXPECT_TRUE(s.IsRunning(pid));
+  // The opener lives in a session of its own: the test lets it finish rather than leave it.
+  const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  while (access(Ended().c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(e2e::Ms{50});
 }
 
 TEST_F(MenuDialog, ExitEndsTheProgramWithStatusZero) {
