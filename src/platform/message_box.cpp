@@ -67,6 +67,7 @@ int MessageBox::ShowWithIcon(Window* owner, const std::string& text, const std::
                              MessageIcon icon) {
   App* app = App::Current();
   if (!app) return 0;
+  Window* oldFocus = Window::GetFocus();
   MessageBox box(text, icon);
   const int screenWidth = Screen::Width();
   box.layout_ =
@@ -82,9 +83,14 @@ int MessageBox::ShowWithIcon(Window* owner, const std::string& text, const std::
     return 0;
   }
   const int result = app->RunModalLoop(box);
-  // Hiding first hands the activation back to the window that had it.
   box.ShowWindow(ShowCommand::kHide);
   box.DestroyWindow();
+  // The keyboard goes back where it was, as after a menu: its window becomes the active one
+  // again, with the X input focus, and takes the focus.
+  if (oldFocus && oldFocus->IsCreated() && oldFocus->IsWindowVisible()) {
+    oldFocus->TopLevel()->ShowWindow(ShowCommand::kShow);
+    oldFocus->SetFocus();
+  }
   return result;
 }
 
