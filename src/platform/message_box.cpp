@@ -78,11 +78,7 @@ int MessageBox::ShowWithIcon(Window* owner, const std::string& text, const std::
   if (!box.Create(caption, kStyleCaption | kStyleSysMenu, rect, ownerWindow, 0)) return 0;
   box.CenterWindow();
   box.ShowWindow(ShowCommand::kShow);
-  if (!box.NativeWindow()) {
-    box.DestroyWindow();
-    return 0;
-  }
-  const int result = app->RunModalLoop(box);
+  const int result = box.NativeWindow() ? app->RunModalLoop(box) : 0;
   box.ShowWindow(ShowCommand::kHide);
   box.DestroyWindow();
   // The keyboard goes back where it was, as after a menu: its window becomes the active one
