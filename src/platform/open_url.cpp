@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -157,28 +158,25 @@ void CancelOpenUrl(std::uint64_t ticket) {
 
 bool PollOpenUrls() {
   std::vector<std::unique_ptr<Open>>& opens = Opens();
-  // Ended opens leave the list before their `done` runs: a `done` may show a message box
-  // whose loop calls this again.
-  std::vector<std::unique_ptr<Open>> ended;
-  for (std::size_t i = 0; i < opens.size();) {
-    Open& open = *opens[i];
+  for (const std::unique_ptr<Open>& open : opens) {
     int result = 0;
-    if (open.running && open.running->Poll(&result)) {
-      open.running.reset();
-      open.result = result;
-      if (result != kOpenUrlSuccess) StartNext(open);
-    }
-    if (open.running) {
-      ++i;
-      continue;
-    }
-    ended.push_back(std::move(opens[i]));
-    opens.erase(opens.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!open->running || !open->running->Poll(&result)) continue;
+    open->running.reset();
+    open->result = result;
+    if (result != kOpenUrlSuccess) StartNext(*open);
   }
-  for (const std::unique_ptr<Open>& open : ended) {
+  // Each ended open leaves the list just before its `done` runs: a `done` may show a message
+  // box whose loop calls this again, and others may be cancelled meanwhile.
+  for (;;) {
+    const auto ended =
+        std::find_if(opens.begin(), opens.end(),
+                     [](const std::unique_ptr<Open>& open) { return !open->running; });
+    if (ended == opens.end()) break;
+    const std::unique_ptr<Open> open = std::move(*ended);
+    opens.erase(ended);
     if (open->done) open->done(open->result);
   }
-  return !Opens().empty();
+  return !opens.empty();
 }
 
 }  // namespace plat
