@@ -74,8 +74,9 @@ soak: deps
 	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target quillfin
 	@scripts/soak $(SOAK_BUILD)/quillfin $(SOAK_SECONDS)
 
-# The built-in pictures and sound, plus a contact sheet of them all, in $(BUILD)/art/.
+# The built-in pictures, the icon and the sound, plus a contact sheet of them all, in
+# $(BUILD)/art/ (the icon also as one PNG a size in $(BUILD)/art/icons/).
 art: build
-	@mkdir -p $(BUILD)/art
-	@$(BUILD)/tools/make-art $(BUILD)/art --contact-sheet $(BUILD)/art/contact-sheet.png
-	@echo "art: pictures, sound and $(BUILD)/art/contact-sheet.png written"
+	@mkdir -p $(BUILD)/art/icons
+	@$(BUILD)/tools/make-art $(BUILD)/art --contact-sheet $(BUILD)/art/contact-sheet.png --icons $(BUILD)/art/icons
+	@echo "art: pictures, icon, sound and $(BUILD)/art/contact-sheet.png written"

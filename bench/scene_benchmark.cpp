@@ -241,7 +241,7 @@ class SceneWindow {
     plat::Screen::SetOffscreenSize(width, height);
     frame_ = std::make_unique<CMainFrame>();
     app_.SetMainWindow(frame_.get());
-    if (!frame_->LoadFrame(kAppName, plat::kStyleOverlappedWindow)) return false;
+    if (!frame_->LoadFrame(kIdMainFrame, kAppName, plat::kStyleOverlappedWindow)) return false;
     frame_->CenterWindow();
     frame_->UpdateWindow();
     frame_->ShowWindow(plat::ShowCommand::kShowMaximized);

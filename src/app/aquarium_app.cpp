@@ -19,7 +19,7 @@ bool CAquariumApp::InitInstance() {
   m_pFrame = std::make_unique<CMainFrame>();
   m_pFrame->m_wndView.m_frameCap.SetMaxFps(m_options.maxFps);
   SetMainWindow(m_pFrame.get());
-  if (!m_pFrame->LoadFrame(kAppName, plat::kStyleOverlappedWindow)) return false;
+  if (!m_pFrame->LoadFrame(kIdMainFrame, kAppName, plat::kStyleOverlappedWindow)) return false;
   m_pFrame->CenterWindow();
   m_pFrame->UpdateWindow();
   m_pFrame->ShowWindow(plat::ShowCommand::kShowMaximized);

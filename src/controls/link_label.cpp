@@ -5,11 +5,15 @@
 #include <cstdio>
 
 #include "app/aquarium_app.h"
+#include "platform/bell.h"
 #include "platform/dc.h"
 #include "platform/message_box.h"
 #include "platform/open_url.h"
 
 CLinkLabel::CLinkLabel() : m_crHoverText(plat::sys::kHighlight) {}
+
+// An open still under way must not report to a label that is gone.
+CLinkLabel::~CLinkLabel() { plat::CancelOpenUrl(m_nOpenTicket); }
 
 void CLinkLabel::PreSubclassWindow() {
   ModifyStyle(0, plat::ControlStyle(plat::kStaticNotify));
@@ -104,13 +108,14 @@ bool CLinkLabel::OnReflectedCommand(uint32_t code) {
   return true;
 }
 
-void CLinkLabel::OnClicked() {
-  const int result = OpenLink(m_strTarget, plat::ShowCommand::kShow);
+void CLinkLabel::OnClicked() { OpenLink(m_strTarget, plat::ShowCommand::kShow); }
+
+void CLinkLabel::OnLinkOpened(int result) {
   m_bVisited = result > 32 ? 1 : 0;
   if (result > 32) {
     MarkVisited(1);
   } else {
-    // SDL has no warning beep to sound; the message box alone tells the user.
+    plat::MessageBeep(this);
     ShowLinkError(result);
   }
 }
@@ -121,9 +126,15 @@ void CLinkLabel::MarkVisited(int flag) {
 }
 
 // The desktop opener (xdg-open) stands in for the shell's open verb, and the commands of
-// $BROWSER for the program registered for web pages; OpenUrl tries them in that order.
-int CLinkLabel::OpenLink(const std::string& address, plat::ShowCommand) {
-  return plat::OpenUrl(address);
+// $BROWSER for the program registered for web pages; OpenUrl tries them in that order. It
+// tells how it went from the message loop, so the label and the aquarium behind it go on
+// meanwhile; the latest click decides, as the result of an earlier one is dropped.
+void CLinkLabel::OpenLink(const std::string& address, plat::ShowCommand) {
+  plat::CancelOpenUrl(m_nOpenTicket);
+  m_nOpenTicket = plat::OpenUrl(address, [this](int result) {
+    m_nOpenTicket = 0;
+    OnLinkOpened(result);
+  });
 }
 
 std::string CLinkLabel::LinkErrorText(int code) {
@@ -168,5 +179,6 @@ std::string CLinkLabel::LinkErrorMessage(int code) {
 }
 
 void CLinkLabel::ShowLinkError(int code) {
-  plat::MessageBox::Show(this, LinkErrorMessage(code), kAppName);
+  plat::MessageBox::ShowWithIcon(this, LinkErrorMessage(code), kAppName,
+                                 plat::MessageIcon::kExclamation);
 }

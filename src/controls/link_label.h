@@ -13,6 +13,7 @@
 class CLinkLabel : public plat::Static {
  public:
   CLinkLabel();
+  ~CLinkLabel() override;
 
   void PreSubclassWindow() override;
   bool PreTranslateMessage(plat::Message& msg) override;
@@ -21,11 +22,16 @@ class CLinkLabel : public plat::Static {
 
   void FitToText();
   void LoadHandCursor();
-  // Opens the address; a result above 32 is success, anything else an error code.
-  int OpenLink(const std::string& address, plat::ShowCommand show);
+  // Starts opening the address and returns at once: the browser is not waited for. The
+  // result, above 32 for success and an error code otherwise, reaches OnLinkOpened.
+  void OpenLink(const std::string& address, plat::ShowCommand show);
   void ShowLinkError(int code);
   void MarkVisited(int flag);
   void OnClicked();
+  // The rest of a click, once the result of its OpenLink is known.
+  void OnLinkOpened(int result);
+  // True from a click until its result has arrived.
+  bool IsOpening() const { return m_nOpenTicket != 0; }
 
   // The explanation of an error code, and the whole message ShowLinkError shows.
   static std::string LinkErrorText(int code);
@@ -42,6 +48,7 @@ class CLinkLabel : public plat::Static {
   int m_bVisited = 0;
   int m_bUnderline = 1;
   int m_bFitToText = 1;
+  uint64_t m_nOpenTicket = 0;  // the open of the latest click while it runs, else 0
 
  protected:
   void OnMouseMove(uint32_t flags, plat::Point pt) override;

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/cursor.h"
+#include "platform/open_url.h"
 #include "platform/window.h"
 #include "platform/x_error_guard.h"
 
@@ -20,6 +23,9 @@ namespace {
 // and distance of the first.
 constexpr uint32_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
+
+// How long the loop sleeps at most while an opener is being watched.
+constexpr int kOpenerPollMs = 10;
 
 uint32_t KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + static_cast<uint32_t>(k - SDLK_a);
@@ -71,6 +77,15 @@ uint32_t KeyFromSdl(SDL_Keycode k) {
   }
 }
 
+// SDL's drivers that draw into memory: with no display SDL falls back on one of them, and the
+// program would then run unseen for ever.
+bool ShowsNoWindow(const char* driver) {
+  for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+    if (driver && std::strcmp(driver, unseen) == 0) return true;
+  }
+  return false;
+}
+
 uint32_t MouseFlagsNow(uint32_t buttons) {
   const SDL_Keymod mods = SDL_GetModState();
   uint32_t flags = buttons;
@@ -91,7 +106,7 @@ App::~App() {
 
 int App::Main() {
   if (!StartVideo()) {
-    std::fprintf(stderr, "quillfin: cannot open the display: %s\n", SDL_GetError());
+    std::fprintf(stderr, "quillfin: cannot open display: %s\n", SDL_GetError());
     return 1;
   }
   int code = 0;
@@ -112,6 +127,20 @@ bool App::StartVideo() {
   // SDL suspends the X screensaver and resets its idle time every 30 seconds.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Such a driver only when the user names it (the tests do).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((!asked || !*asked) && ShowsNoWindow(driver)) {
+    const std::string unseen = driver;
+    SDL_Quit();
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    } else {
+      SDL_SetError("no X11 or Wayland display answered (SDL found only its \"%s\" driver)",
+                   unseen.c_str());
+    }
+    return false;
+  }
   GuardAgainstStaleWakeupEvents();
   epoch_ = SDL_GetPerformanceCounter();
   frequency_ = std::max<uint64_t>(1, SDL_GetPerformanceFrequency());
@@ -144,12 +173,14 @@ int64_t App::NowUs() const {
 bool App::GetMessage(Message* out) {
   for (;;) {
     PumpEvents();
+    // SDL cannot wake the loop for the opener's children: they are looked at on every pass.
+    const bool opening = PollOpenUrls();
     if (queue_.Peek(out, NowUs(), nullptr, 0, 0, true, this)) {
       if (out->toFocus && focus_) out->window = focus_;
       FollowCapture(out);
       return out->message != kMsgQuit;
     }
-    WaitForWork();
+    WaitForWork(opening ? kOpenerPollMs : -1);
   }
 }
 
@@ -411,17 +442,22 @@ void App::PumpEvents() {
   while (SDL_PollEvent(&e)) Translate(e);
 }
 
-void App::WaitForWork() {
+void App::WaitForWork(int longestMs) {
   int64_t due = 0;
   SDL_Event e;
   if (!queue_.Timers().NextDueUs(&due)) {
-    if (SDL_WaitEvent(&e)) Translate(e);
+    if (longestMs < 0) {
+      if (SDL_WaitEvent(&e)) Translate(e);
+    } else if (SDL_WaitEventTimeout(&e, longestMs)) {
+      Translate(e);
+    }
     return;
   }
   const int64_t waitUs = due - NowUs();
   if (waitUs <= 0) return;
   // Whole milliseconds, rounded up: waking a little after the tick, never before it.
-  const int waitMs = static_cast<int>((waitUs + 999) / 1000);
+  int waitMs = static_cast<int>((waitUs + 999) / 1000);
+  if (longestMs >= 0) waitMs = std::min(waitMs, longestMs);
   if (SDL_WaitEventTimeout(&e, waitMs)) Translate(e);
 }
 

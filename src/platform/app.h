@@ -1,6 +1,7 @@
 // plat::App: the one thread's message loop. SDL events become messages for the right window,
 // posted messages come next, invalidated windows are painted when nothing else waits, and due
-// timers come last. Modal loops (message boxes, dialogs, menus) nest on the same queue.
+// timers come last. Modal loops (message boxes, dialogs, menus) nest on the same queue. Every
+// pass also moves on the web addresses being opened (PollOpenUrls).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,8 @@ class App : private PaintSource {
   // code. When SDL video cannot start, says why on stderr and returns 1.
   int Main();
   // Main's first and last steps on their own: SDL video with the loop's hints and clock.
+  // StartVideo fails (with SDL's error set) when there is no display to show windows on: a
+  // driver that draws only into memory counts as none unless SDL_VIDEODRIVER names it.
   bool StartVideo();
   void StopVideo();
   // First work of the program; false ends it at once with status 0.
@@ -85,7 +88,8 @@ class App : private PaintSource {
 
   bool NextPaint(Window* window, Message* out) override;
   void PumpEvents();
-  void WaitForWork();
+  // Sleeps until the next event or timer tick, but no longer than longestMs (-1: no limit).
+  void WaitForWork(int longestMs);
   void Translate(const SDL_Event& e);
   void TranslateWindowEvent(const SDL_Event& e);
   void TranslateKey(const SDL_Event& e);

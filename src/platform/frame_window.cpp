@@ -1,14 +1,18 @@
-// FrameWindow: its SDL window and the layout of its pane.
+// FrameWindow: its SDL window with the icon, and the layout of its pane.
 #include "platform/frame_window.h"
 
 #include <SDL.h>
 
+#include "platform/icon_file.h"
+#include "platform/resources.h"
 #include "platform/screen.h"
 #include "platform/wm_state.h"
 
 namespace plat {
 
-bool FrameWindow::LoadFrame(const std::string& title, uint32_t style, Window* parent) {
+bool FrameWindow::LoadFrame(int resourceId, const std::string& title, uint32_t style,
+                            Window* parent) {
+  resourceId_ = resourceId;
   return Create(title, style & ~kStyleVisible, Rect{}, parent, 0);
 }
 
@@ -32,6 +36,11 @@ SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
   // frame's size, position and the display mode to SDL, which the layer's geometry cannot
   // follow, and behaves differently again without a window manager.
   AskForFullScreenState(window);
+  // The largest picture: the window manager scales it down for its task bar and switcher.
+  Bitmap icon;
+  const ResourceEntry* entry = Resources::Find("ICON", resourceId_);
+  if (window && entry && LoadIconPicture(entry->data, entry->size, 0, &icon))
+    SDL_SetWindowIcon(window, icon.Surface());
   return window;
 }
 

@@ -1,5 +1,6 @@
 // plat::FrameWindow: the main frame, a borderless window covering the whole screen whose SDL
-// window can carry the GL drawable of its pane, and which sizes that pane to its client area.
+// window can carry the GL drawable of its pane and shows the program's icon, and which sizes
+// that pane to its client area.
 #pragma once
 #include <string>
 
@@ -12,8 +13,10 @@ constexpr int kIdPaneFirst = 0xE900;
 
 class FrameWindow : public Window {
  public:
-  // Creates the frame (no parent) at the screen's size and position (0, 0).
-  bool LoadFrame(const std::string& title, uint32_t style, Window* parent = nullptr);
+  // Creates the frame (no parent) at the screen's size and position (0, 0). Its SDL window
+  // shows the largest picture of the icon resource `resourceId` ("ICON" type) as its icon.
+  bool LoadFrame(int resourceId, const std::string& title, uint32_t style,
+                 Window* parent = nullptr);
   // Gives the pane the whole client area.
   void RecalcLayout();
 
@@ -21,6 +24,9 @@ class FrameWindow : public Window {
   bool PreCreateWindow(CreateStruct& cs) override;
   SDL_Window* CreateNativeWindow(bool openGl) override;
   void OnSize(uint32_t type, int cx, int cy) override;
+
+ private:
+  int resourceId_ = 0;
 };
 
 }  // namespace plat

@@ -13,7 +13,8 @@
 namespace plat {
 namespace {
 
-constexpr int kMargin = 12;     // around the text and below the button
+constexpr int kMargin = 12;     // around the icon and the text, and below the button
+constexpr int kIconGap = 12;    // between the icon and the text
 constexpr int kButtonGap = 14;  // between the text and the button
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
@@ -22,7 +23,8 @@ constexpr unsigned kTextFormat = kTextLeft | kTextNoPrefix;
 
 }  // namespace
 
-MessageBox::Layout MessageBox::LayoutFor(const std::string& text, const Font& font, int maxWidth) {
+MessageBox::Layout MessageBox::LayoutFor(const std::string& text, const Font& font, int maxWidth,
+                                         MessageIcon icon) {
   Size t;
   if (font.IsOpen()) {
     // One line per '\n'; an empty line still takes a line's height.
@@ -37,37 +39,54 @@ MessageBox::Layout MessageBox::LayoutFor(const std::string& text, const Font& fo
     }
   }
   Layout l;
+  // The icon stands at the left; the text beside it is centred on it when it is shorter.
+  const int iconSide = icon == MessageIcon::kNone ? 0 : kMessageIconSize;
+  const int textLeft = kMargin + (iconSide ? iconSide + kIconGap : 0);
+  const int contentHeight = std::max(t.cy, iconSide);
   const int width =
-      std::min(std::max({t.cx + 2 * kMargin, kButtonWidth + 2 * kMargin, kMinimumWidth}),
+      std::min(std::max({t.cx + textLeft + kMargin, kButtonWidth + 2 * kMargin, kMinimumWidth}),
                std::max(maxWidth, kButtonWidth + 2 * kMargin));
-  l.text = {kMargin, kMargin, width - kMargin, kMargin + t.cy};
+  if (iconSide) {
+    const int top = kMargin + (contentHeight - iconSide) / 2;
+    l.icon = {kMargin, top, kMargin + iconSide, top + iconSide};
+  }
+  const int textTop = kMargin + (contentHeight - t.cy) / 2;
+  l.text = {std::min(textLeft, width - kMargin), textTop, width - kMargin, textTop + t.cy};
   const int buttonLeft = (width - kButtonWidth) / 2;
-  const int buttonTop = l.text.bottom + kButtonGap;
+  const int buttonTop = kMargin + contentHeight + kButtonGap;
   l.button = {buttonLeft, buttonTop, buttonLeft + kButtonWidth, buttonTop + kButtonHeight};
   l.client = {width, l.button.bottom + kMargin};
   return l;
 }
 
 int MessageBox::Show(Window* owner, const std::string& text, const std::string& caption) {
+  return ShowWithIcon(owner, text, caption, MessageIcon::kNone);
+}
+
+int MessageBox::ShowWithIcon(Window* owner, const std::string& text, const std::string& caption,
+                             MessageIcon icon) {
   App* app = App::Current();
   if (!app) return 0;
-  MessageBox box(text);
+  Window* oldFocus = Window::GetFocus();
+  MessageBox box(text, icon);
   const int screenWidth = Screen::Width();
-  box.layout_ = LayoutFor(text, Font::DialogFont(), screenWidth > 0 ? screenWidth - 40 : 1024);
+  box.layout_ =
+      LayoutFor(text, Font::DialogFont(), screenWidth > 0 ? screenWidth - 40 : 1024, icon);
   const Rect rect{0, 0, box.layout_.client.cx, box.layout_.client.cy};
   // Owned by the owner's top-level window: centred over it when it shows, and gone with it.
   Window* ownerWindow = owner && owner->IsCreated() ? owner : nullptr;
   if (!box.Create(caption, kStyleCaption | kStyleSysMenu, rect, ownerWindow, 0)) return 0;
   box.CenterWindow();
   box.ShowWindow(ShowCommand::kShow);
-  if (!box.NativeWindow()) {
-    box.DestroyWindow();
-    return 0;
-  }
-  const int result = app->RunModalLoop(box);
-  // Hiding first hands the activation back to the window that had it.
+  const int result = box.NativeWindow() ? app->RunModalLoop(box) : 0;
   box.ShowWindow(ShowCommand::kHide);
   box.DestroyWindow();
+  // The keyboard goes back where it was, as after a menu: its window becomes the active one
+  // again, with the X input focus, and takes the focus.
+  if (oldFocus && oldFocus->IsCreated() && oldFocus->IsWindowVisible()) {
+    oldFocus->TopLevel()->ShowWindow(ShowCommand::kShow);
+    oldFocus->SetFocus();
+  }
   return result;
 }
 
@@ -82,6 +101,7 @@ void MessageBox::OnPaint() {
   PaintDc dc(*this);
   if (!dc.IsValid()) return;
   dc.FillRect(ClientRect(), sys::kButtonFace);
+  DrawMessageIcon(dc, layout_.icon.left, layout_.icon.top, icon_);
   dc.SelectFont(&Font::DialogFont());
   dc.SetBackgroundMode(BackgroundMode::kTransparent);
   dc.SetTextColour(sys::kWindowText);

@@ -1,9 +1,10 @@
-// plat::MessageBox: a modal box with a caption, a text of one or more lines and an OK button,
-// drawn in software. It runs a nested loop on the one queue, so the windows under it keep
-// their timers and paints while it waits.
+// plat::MessageBox: a modal box with a caption, a text of one or more lines, an icon beside it
+// if asked for, and an OK button, drawn in software. It runs a nested loop on the one queue, so
+// the windows under it keep their timers and paints while it waits.
 #pragma once
 #include <string>
 
+#include "platform/message_icon.h"
 #include "platform/rect.h"
 #include "platform/window.h"
 
@@ -19,14 +20,20 @@ class MessageBox : public Window {
   // click on OK or the window's close box dismisses it. Input to every other window is ignored
   // meanwhile. Returns kIdOk, or 0 when no box could be shown.
   static int Show(Window* owner, const std::string& text, const std::string& caption);
+  // The same with `icon` to the left of the text.
+  static int ShowWithIcon(Window* owner, const std::string& text, const std::string& caption,
+                          MessageIcon icon);
 
-  // Where the parts of a box for `text` go: the client size, the text box and the button.
+  // Where the parts of a box for `text` go: the client size, the icon (empty without one), the
+  // text box and the button.
   struct Layout {
     Size client;
+    Rect icon;
     Rect text;
     Rect button;
   };
-  static Layout LayoutFor(const std::string& text, const Font& font, int maxWidth);
+  static Layout LayoutFor(const std::string& text, const Font& font, int maxWidth,
+                          MessageIcon icon = MessageIcon::kNone);
 
  protected:
   bool PreCreateWindow(CreateStruct& cs) override;
@@ -39,11 +46,12 @@ class MessageBox : public Window {
   void OnClose() override;
 
  private:
-  explicit MessageBox(const std::string& text) : text_(text) {}
+  MessageBox(const std::string& text, MessageIcon icon) : text_(text), icon_(icon) {}
   void Dismiss();
   void DrawButton(class Dc& dc) const;
 
   std::string text_;
+  MessageIcon icon_;
   Layout layout_;
   bool tracking_ = false;  // the left button went down on OK and is still held
   bool pressed_ = false;   // ... and the mouse is over OK now

@@ -1,102 +1,38 @@
-// Starts the desktop's opener for a web address with fork/exec and maps failures onto the
-// error codes the link label explains.
+// OpenUrl: the openers an address is offered to in turn, each one run by an OpenerProcess, and
+// the opens under way that the message loop moves on.
 #include "platform/open_url.h"
 
-#include <errno.h>
-#include <fcntl.h>
-#include <linux/close_range.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/write_all.h"
-
-extern char** environ;
+#include "platform/opener_process.h"
 
 namespace plat {
 namespace {
 
-// Error codes the link label has texts for.
-constexpr int kOutOfResources = 0;
-constexpr int kFileNotFound = 2;
-constexpr int kAccessDenied = 5;
-constexpr int kOutOfMemory = 8;
-constexpr int kBadProgram = 11;
-constexpr int kAssociationInvalid = 27;
-constexpr int kNoAssociation = 31;
-
-// An opener that is still running after this long has handed the address to a browser
-// that it waits for; we stop waiting and call it a success.
-constexpr long kOpenerWaitMs = 1000;
-constexpr long kPollMs = 5;
-
-// What the middle process tells us about the opener.
-struct Report {
-  enum Kind : int { kExecFailed, kExited, kStillRunning } kind;
-  int value;  // errno for kExecFailed, wait status for kExited
-};
-
-int CodeForErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return kFileNotFound;
-    case EACCES:
-    case EPERM:
-      return kAccessDenied;
-    case ENOMEM:
-    case E2BIG:
-      return kOutOfMemory;
-    case ENOEXEC:
-    case ELIBBAD:
-    case EISDIR:
-    case ETXTBSY:
-      return kBadProgram;
-    default:
-      return kOutOfResources;
-  }
-}
-
-// xdg-open's exit codes: 0 done, 2 no such file, 3 no tool to open it with, 4 it failed.
-int CodeForStatus(int status) {
-  if (WIFEXITED(status)) {
-    switch (WEXITSTATUS(status)) {
-      case 0:
-        return kOpenUrlSuccess;
-      case 2:
-        return kFileNotFound;
-      case 3:
-        return kNoAssociation;
-      default:
-        break;
-    }
-  }
-  return kAssociationInvalid;
-}
-
 // Finds a program like execvp would, but before forking: a name with a slash is taken as
 // it is; otherwise the first executable regular file of that name in $PATH (empty entries,
-// the current folder, are skipped). Returns 0, kFileNotFound or kAccessDenied.
+// the current folder, are skipped). Returns 0, kOpenUrlFileNotFound or kOpenUrlAccessDenied.
 int FindProgram(const std::string& name, std::string* path) {
   auto check = [](const std::string& candidate) {
     struct stat st;
-    if (stat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kFileNotFound;
-    return access(candidate.c_str(), X_OK) == 0 ? 0 : kAccessDenied;
+    if (stat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kOpenUrlFileNotFound;
+    return access(candidate.c_str(), X_OK) == 0 ? 0 : kOpenUrlAccessDenied;
   };
-  if (name.empty()) return kFileNotFound;
+  if (name.empty()) return kOpenUrlFileNotFound;
   if (name.find('/') != std::string::npos) {
     *path = name;
     return check(name);
   }
   const char* env = std::getenv("PATH");
   const std::string search = env ? env : "/usr/local/bin:/usr/bin:/bin";
-  int result = kFileNotFound;
+  int result = kOpenUrlFileNotFound;
   std::size_t start = 0;
   while (start <= search.size()) {
     std::size_t end = search.find(':', start);
@@ -108,123 +44,11 @@ int FindProgram(const std::string& name, std::string* path) {
         *path = candidate;
         return 0;
       }
-      if (found == kAccessDenied) result = kAccessDenied;
+      if (found == kOpenUrlAccessDenied) result = kOpenUrlAccessDenied;
     }
     start = end + 1;
   }
   return result;
-}
-
-long MillisecondsSince(const timespec& start) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
-// Reads exactly size bytes; false on end of file or error first.
-bool ReadAll(int fd, void* data, std::size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The middle process: starts the opener in its own session, waits a short while for it and
-// reports. Only async-signal-safe calls: the program may have other threads. Never returns.
-[[noreturn]] void RunMiddle(int report_fd, const char* path, char* const* argv) {
-  Report report{Report::kExecFailed, 0};
-  int exec_pipe[2];
-  if (pipe2(exec_pipe, O_CLOEXEC) != 0) {
-    report.value = errno;
-    WriteAll(report_fd, &report, sizeof report);
-    _exit(0);
-  }
-  const pid_t opener = fork();
-  if (opener < 0) {
-    report.value = errno;
-    WriteAll(report_fd, &report, sizeof report);
-    _exit(0);
-  }
-  if (opener == 0) {
-    setsid();
-    // Nothing of ours (locks, sockets) may live on in the browser.
-    syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-    execve(path, argv, environ);
-    const int error = errno;
-    WriteAll(exec_pipe[1], &error, sizeof error);
-    _exit(127);
-  }
-  close(exec_pipe[1]);
-  int error = 0;
-  const bool exec_failed = ReadAll(exec_pipe[0], &error, sizeof error);
-  close(exec_pipe[0]);
-  if (exec_failed) {
-    waitpid(opener, nullptr, 0);
-    report.value = error;
-    WriteAll(report_fd, &report, sizeof report);
-    _exit(0);
-  }
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  report.kind = Report::kStillRunning;
-  while (MillisecondsSince(start) < kOpenerWaitMs) {
-    int status = 0;
-    const pid_t done = waitpid(opener, &status, WNOHANG);
-    if (done == opener) {
-      report.kind = Report::kExited;
-      report.value = status;
-      break;
-    }
-    if (done < 0 && errno != EINTR) break;  // cannot watch it: it runs on its own
-    const timespec pause{0, kPollMs * 1000000};
-    nanosleep(&pause, nullptr);
-  }
-  // Leaving now hands a still-running opener to init, which reaps it.
-  WriteAll(report_fd, &report, sizeof report);
-  _exit(0);
-}
-
-// Runs one opener; returns kOpenUrlSuccess or an error code.
-int RunOpener(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
-  int report_pipe[2];
-  if (pipe2(report_pipe, O_CLOEXEC) != 0) return CodeForErrno(errno);
-  const pid_t middle = fork();
-  if (middle < 0) {
-    const int error = errno;
-    close(report_pipe[0]);
-    close(report_pipe[1]);
-    return error == ENOMEM ? kOutOfMemory : kOutOfResources;
-  }
-  if (middle == 0) {
-    close(report_pipe[0]);
-    RunMiddle(report_pipe[1], path.c_str(), argv.data());
-  }
-  close(report_pipe[1]);
-  Report report{Report::kExecFailed, 0};
-  const bool got = ReadAll(report_pipe[0], &report, sizeof report);
-  close(report_pipe[0]);
-  while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  if (!got) return kOutOfResources;
-  switch (report.kind) {
-    case Report::kExecFailed:
-      return CodeForErrno(report.value);
-    case Report::kExited:
-      return CodeForStatus(report.value);
-    case Report::kStillRunning:
-      return kOpenUrlSuccess;
-  }
-  return kOutOfResources;
 }
 
 // Splits one $BROWSER entry at blanks into words; "%s" stands for the address, which is
@@ -251,43 +75,108 @@ std::vector<std::string> BrowserCommand(const std::string& entry, const std::str
   return words;
 }
 
+// One open: the commands still to try, the one running now and the result so far.
+struct Open {
+  std::uint64_t ticket = 0;
+  OpenUrlDone done;
+  std::vector<std::vector<std::string>> commands;  // xdg-open first, then $BROWSER's
+  std::size_t next = 0;                            // the next command to try
+  int result = kOpenUrlFileNotFound;               // what is reported when all fail
+  std::unique_ptr<OpenerProcess> running;
+};
+
+std::vector<std::unique_ptr<Open>>& Opens() {
+  static std::vector<std::unique_ptr<Open>> opens;
+  return opens;
+}
+
+// Starts commands until one runs, skipping those that cannot be found; false when none is left
+// (the result so far is then the outcome).
+bool StartNext(Open& open) {
+  while (open.next < open.commands.size()) {
+    const std::vector<std::string>& command = open.commands[open.next];
+    const bool isBrowser = open.next > 0;
+    ++open.next;
+    std::string path;
+    const int found = FindProgram(command[0], &path);
+    if (found != 0) {
+      // A missing xdg-open is the outcome unless a browser runs; an unusable browser counts
+      // only when nothing better is known.
+      if (!isBrowser) {
+        open.result = found;
+      } else if (found == kOpenUrlAccessDenied && open.result == kOpenUrlFileNotFound) {
+        open.result = found;
+      }
+      continue;
+    }
+    auto process = std::make_unique<OpenerProcess>();
+    int error = kOpenUrlOutOfResources;
+    if (!process->Start(path, command, &error)) {
+      open.result = error;
+      continue;
+    }
+    open.running = std::move(process);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-int OpenUrl(const std::string& address) {
-  // An address that starts with '-' would reach the opener as an option.
-  if (address.empty() || address[0] == '-') return kFileNotFound;
-
-  int result = kFileNotFound;
-  std::string path;
-  const int found = FindProgram("xdg-open", &path);
-  if (found == 0) {
-    result = RunOpener(path, {"xdg-open", address});
-    if (result == kOpenUrlSuccess) return result;
-  } else {
-    result = found;
-  }
-
-  const char* browser = std::getenv("BROWSER");
-  if (!browser) return result;
-  const std::string entries = browser;
-  std::size_t start = 0;
-  while (start <= entries.size()) {
-    std::size_t end = entries.find(':', start);
-    if (end == std::string::npos) end = entries.size();
-    const std::vector<std::string> command =
-        BrowserCommand(entries.substr(start, end - start), address);
-    if (!command.empty()) {
-      const int where = FindProgram(command[0], &path);
-      if (where == 0) {
-        result = RunOpener(path, command);
-        if (result == kOpenUrlSuccess) return result;
-      } else if (where == kAccessDenied && result == kFileNotFound) {
-        result = kAccessDenied;
+std::uint64_t OpenUrl(const std::string& address, OpenUrlDone done) {
+  static std::uint64_t lastTicket = 0;
+  auto open = std::make_unique<Open>();
+  open->ticket = ++lastTicket;
+  open->done = std::move(done);
+  // An address that starts with '-' would reach the opener as an option: it is refused.
+  if (!address.empty() && address[0] != '-') {
+    open->commands.push_back({"xdg-open", address});
+    if (const char* browser = std::getenv("BROWSER")) {
+      const std::string entries = browser;
+      std::size_t start = 0;
+      while (start <= entries.size()) {
+        std::size_t end = entries.find(':', start);
+        if (end == std::string::npos) end = entries.size();
+        std::vector<std::string> command =
+            BrowserCommand(entries.substr(start, end - start), address);
+        if (!command.empty()) open->commands.push_back(std::move(command));
+        start = end + 1;
       }
     }
-    start = end + 1;
+    StartNext(*open);
   }
-  return result;
+  const std::uint64_t ticket = open->ticket;
+  Opens().push_back(std::move(open));
+  return ticket;
+}
+
+void CancelOpenUrl(std::uint64_t ticket) {
+  for (const std::unique_ptr<Open>& open : Opens()) {
+    if (open->ticket == ticket) open->done = nullptr;
+  }
+}
+
+bool PollOpenUrls() {
+  std::vector<std::unique_ptr<Open>>& opens = Opens();
+  for (const std::unique_ptr<Open>& open : opens) {
+    int result = 0;
+    if (!open->running || !open->running->Poll(&result)) continue;
+    open->running.reset();
+    open->result = result;
+    if (result != kOpenUrlSuccess) StartNext(*open);
+  }
+  // Each ended open leaves the list just before its `done` runs: a `done` may show a message
+  // box whose loop calls this again, and others may be cancelled meanwhile.
+  for (;;) {
+    const auto ended =
+        std::find_if(opens.begin(), opens.end(),
+                     [](const std::unique_ptr<Open>& open) { return !open->running; });
+    if (ended == opens.end()) break;
+    const std::unique_ptr<Open> open = std::move(*ended);
+    opens.erase(ended);
+    if (open->done) open->done(open->result);
+  }
+  return !opens.empty();
 }
 
 }  // namespace plat

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -435,39 +436,69 @@ Image Session::Capture() {
   return image;
 }
 
-int Session::CountRepaints(unsigned long window, int atLeast, Ms timeout) {
-  Display* dpy = XOpenDisplay(display_.c_str());
-  if (!dpy) return -1;
+namespace {
+
+// Watches the window being redrawn, through the X DAMAGE extension, until `seen` (called at
+// every repaint) returns true or the deadline passes. False when DAMAGE cannot be had.
+bool WatchRepaints(const std::string& display, unsigned long window, Clock::time_point deadline,
+                   const std::function<bool()>& seen) {
+  Display* dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return false;
   XErrorHandler previous = XSetErrorHandler(IgnoreXError);
   int eventBase = 0, errorBase = 0;
   if (!XDamageQueryExtension(dpy, &eventBase, &errorBase)) {
     XCloseDisplay(dpy);
     XSetErrorHandler(previous);
-    return -1;
+    return false;
   }
   // One notice each time the window goes from clean to drawn on; subtracting makes it clean.
   const Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
   XFlush(dpy);
-  int count = 0;
-  const auto deadline = Clock::now() + timeout;
-  while (count < atLeast && Clock::now() < deadline) {
-    while (XPending(dpy) > 0) {
+  bool done = false;
+  while (!done && Clock::now() < deadline) {
+    while (!done && XPending(dpy) > 0) {
       XEvent ev;
       XNextEvent(dpy, &ev);
       if (ev.type == eventBase + XDamageNotify) {
-        ++count;
+        done = seen();
         XDamageSubtract(dpy, damage, None, None);
         XFlush(dpy);
       }
     }
     pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    poll(&p, 1, 20);
+    if (!done) poll(&p, 1, 20);
   }
   XDamageDestroy(dpy, damage);
   XSync(dpy, False);
   XCloseDisplay(dpy);
   XSetErrorHandler(previous);
+  return true;
+}
+
+}  // namespace
+
+int Session::CountRepaints(unsigned long window, int atLeast, Ms timeout) {
+  int count = 0;
+  if (!WatchRepaints(display_, window, Clock::now() + timeout, [&] { return ++count >= atLeast; }))
+    return -1;
   return count;
+}
+
+Ms Session::LongestRepaintGap(unsigned long window, Ms during) {
+  const auto start = Clock::now();
+  auto last = start;
+  Ms longest{0};
+  auto gapTo = [&](Clock::time_point t) {
+    longest = std::max(longest, std::chrono::duration_cast<Ms>(t - last));
+    last = t;
+  };
+  if (!WatchRepaints(display_, window, start + during, [&] {
+        gapTo(Clock::now());
+        return false;
+      }))
+    return during;
+  gapTo(Clock::now());
+  return longest;
 }
 
 std::string Session::ReadSettingsFile() const { return WholeFile(SettingsPath()); }

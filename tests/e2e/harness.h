@@ -101,6 +101,9 @@ class Session {
   // How many times the window's contents were redrawn, counted from outside through the X
   // DAMAGE extension, waiting until `atLeast` or the deadline.
   int CountRepaints(unsigned long window, int atLeast, Ms timeout);
+  // The longest time the window went without a repaint while `during` passed, counted the same
+  // way from the start of the watch to its end; `during` when the repaints cannot be watched.
+  Ms LongestRepaintGap(unsigned long window, Ms during);
 
   // The settings file as it is now ("" when there is none).
   std::string ReadSettingsFile() const;

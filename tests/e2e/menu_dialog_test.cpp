@@ -2,6 +2,8 @@
 // the pointer, Escape closes only what is on top, a choice opens the dialog, keys change the
 // counts in the settings file, "  Exit" ends the program; the aquarium animates throughout.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,10 @@
 #include "fault_support.h"
 #include "harness.h"
 #include "menu_support.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -115,7 +121,7 @@ TEST_F(MenuDialog, DialogChangesTheCountsAndEscapeClosesOnlyIt) {
 }
 
 // The link below the picture hands its address, and nothing else, to the desktop's opener
-// (a recording stand-in here) and turns to the visited colour.
+// (a stand-in here, which records what it got) and turns to the visited colour.
 class LinkInDialog : public MenuDialog {
  protected:
   void SetUp() override {
@@ -123,21 +129,42 @@ class LinkInDialog : public MenuDialog {
     record = s.home() + "/opened";
     ASSERT_TRUE(s.RunTool({"mkdir", "-p", bin}));
     std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > " << record
-                                     << ".part\nmv " << record << ".part " << record << "\n";
+                                     << ".part\nmv " << record << ".part " << record << "\n"
+                                     << OpenerEnd() << "\n";
     ASSERT_TRUE(s.RunTool({"chmod", "700", bin + "/xdg-open"}));
     const char* path = getenv("PATH");
     s.SetEnv("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
     MenuDialog::SetUp();
   }
+  // What the stand-in does once it has recorded its arguments.
+  virtual std::string OpenerEnd() const { return "exit 0"; }
+  // Waits until the link, with the mouse moved off it, shows the visited colour.
+  bool WaitForVisitedLink(const e2e::WindowInfo& dialog) {
+    if (!s.MoveMouse(dialog.x + 250, dialog.y + 300) ||
+        !s.MoveMouse(dialog.x + 260, dialog.y + 300))
+      return false;
+    const auto until = std::chrono::steady_clock::now() + e2e::Ms{10000};
+    while (std::chrono::steady_clock::now() < until) {
+      const e2e::Image image = s.Capture();
+      for (int y = dialog.y + 538; y < dialog.y + 556; ++y)
+        for (int x = dialog.x + 14; x < dialog.x + 180; ++x)
+          if (image.At(x, y) == 0x551A8B) return true;
+    }
+    return false;
+  }
+  // Opens the dialog and clicks its link.
+  void ClickTheLink(e2e::WindowInfo* dialog) {
+    OpenMenu();
+    ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(0)));
+    ASSERT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, dialog));
+    ASSERT_TRUE(s.Click(dialog->x + 30, dialog->y + 546));
+  }
   std::string record;
 };
 
 TEST_F(LinkInDialog, ClickOpensTheAddressAndMarksItVisited) {
-  OpenMenu();
-  ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(0)));
   e2e::WindowInfo dialog;
-  ASSERT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, &dialog));
-  ASSERT_TRUE(s.Click(dialog.x + 30, dialog.y + 546));
+  ClickTheLink(&dialog);
   std::string opened;
   const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
   while (opened.empty() && std::chrono::steady_clock::now() < deadline) {
@@ -147,17 +174,7 @@ TEST_F(LinkInDialog, ClickOpensTheAddressAndMarksItVisited) {
   }
   EXPECT_EQ(opened.rfind("1|http", 0), 0u) << opened;
   // Off the link again, its text shows purple.
-  ASSERT_TRUE(s.MoveMouse(dialog.x + 250, dialog.y + 300));
-  ASSERT_TRUE(s.MoveMouse(dialog.x + 260, dialog.y + 300));
-  const auto until = std::chrono::steady_clock::now() + e2e::Ms{10000};
-  bool purple = false;
-  while (!purple && std::chrono::steady_clock::now() < until) {
-    const e2e::Image image = s.Capture();
-    for (int y = dialog.y + 538; y < dialog.y + 556 && !purple; ++y)
-      for (int x = dialog.x + 14; x < dialog.x + 180 && !purple; ++x)
-        purple = image.At(x, y) == 0x551A8B;
-  }
-  EXPECT_TRUE(purple);
+  EXPECT_TRUE(WaitForVisitedLink(dialog));
   s.Screenshot("link-visited");
 }
 
@@ -210,6 +227,107 @@ TEST_F(DialogWithoutFolder, OpensAndWorksWithoutABoxAndWritesNothing) {
   EXPECT_TRUE(s.WaitForNoWindow(kDialogTitle, e2e::Ms{10000}));
   EXPECT_TRUE(e2e::FolderEntries(cwd).empty());
   ExpectEscapeEndsTheProgram();
+}
+
+// Another client's view of the X server's bell: XKB tells it of every ring.
+class BellWatcher {
+ public:
+  explicit BellWatcher(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {
+    int major = XkbMajorVersion, minor = XkbMinorVersion, error = 0;
+    if (!dpy_ || !XkbQueryExtension(dpy_, nullptr, &event_, &error, &major, &minor)) return;
+    XkbSelectEvents(dpy_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    XSync(dpy_, False);
+    ok_ = true;
+  }
+  ~BellWatcher() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  bool ok() const { return ok_; }
+  // Waits for the bell to ring.
+  bool WaitForRing(e2e::Ms timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (ok_ && std::chrono::steady_clock::now() < deadline) {
+      while (XPending(dpy_) > 0) {
+        XEvent ev;
+        XNextEvent(dpy_, &ev);
+        if (ev.type == event_ && reinterpret_cast<XkbEvent*>(&ev)->any.xkb_type == XkbBellNotify)
+          return true;
+      }
+      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&p, 1, 20);
+    }
+    return false;
+  }
+
+ private:
+  Display* dpy_;
+  int event_ = 0;
+  bool ok_ = false;
+};
+
+// An opener that finds nothing to open the address with: the link beeps and says so in a box
+// with the exclamation icon, captioned with the program's name.
+class FailingLinkInDialog : public LinkInDialog {
+ protected:
+  std::string OpenerEnd() const override { return "exit 3"; }
+};
+
+TEST_F(FailingLinkInDialog, ClickThatOpensNothingBeepsAndShowsTheWarning) {
+  BellWatcher bell(s.display());
+  ASSERT_TRUE(bell.ok());
+  e2e::WindowInfo dialog;
+  ClickTheLink(&dialog);
+  EXPECT_TRUE(bell.WaitForRing(e2e::Ms{10000}));
+  // The box has the program's name, like the frame, but is the small window of that name.
+  e2e::WindowInfo box;
+  const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  while (box.id == 0 && std::chrono::steady_clock::now() < deadline) {
+    for (const e2e::WindowInfo& w : s.FindWindows(kFrameTitle))
+      if (w.id != frame.id) box = w;
+  }
+  ASSERT_NE(box.id, 0u) << "no message box";
+  // The icon stands at the box's left: yellow, with black in it.
+  int yellow = 0;
+  e2e::Image image;
+  while (yellow < 200 && std::chrono::steady_clock::now() < deadline) {
+    image = s.Capture();
+    yellow = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+      for (int x = box.x; x < box.x + 56; ++x) yellow += image.At(x, y) == 0xFFFF00;
+  }
+  EXPECT_GE(yellow, 200);
+  s.Screenshot("link-error");
+  ASSERT_TRUE(s.Key("Return"));
+  EXPECT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{10000}));
+}
+
+// An opener that stays in the foreground for five seconds, as a browser started from it may:
+// the link does not wait for it, so the aquarium behind the dialog keeps drawing frames the
+// whole time, and the link turns visited while the opener still runs.
+class SlowLinkInDialog : public LinkInDialog {
+ protected:
+  std::string OpenerEnd() const override { return "sleep 5\n: > '" + Ended() + "'"; }
+  std::string Ended() const { return s.home() + "/opener-ended"; }
+};
+
+TEST_F(SlowLinkInDialog, FramesKeepComingWhileTheOpenerRuns) {
+  e2e::WindowInfo dialog;
+  ClickTheLink(&dialog);
+  const e2e::Ms gap = s.LongestRepaintGap(frame.id, e2e::Ms{4000});
+  std::printf("longest time without a frame while the opener ran: %lld ms\n",
+              static_cast<long long>(gap.count()));
+  ASSERT_NE(access(Ended().c_str(), F_OK), 0) << "the opener ended before the watch did";
+  EXPECT_LT(gap.count(), 500);
+  std::ifstream in(record);
+  std::string opened;
+  std::getline(in, opened);
+  EXPECT_EQ(opened.rfind("1|http", 0), 0u) << opened;
+  EXPECT_TRUE(WaitForVisitedLink(dialog));
+  EXPECT_TRUE(s.IsRunning(pid));
+  // The opener lives in a session of its own: the test lets it finish rather than leave it.
+  const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
+  while (access(Ended().c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(e2e::Ms{50});
 }
 
 TEST_F(MenuDialog, ExitEndsTheProgramWithStatusZero) {

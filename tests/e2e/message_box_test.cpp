@@ -1,7 +1,9 @@
 // The message box as a person sees it: with no temporary folder the program says so in a
-// box captioned "ERROR"; Return, Escape or a click on OK closes it and the empty frame stays.
+// box captioned "ERROR"; Return, Escape or a click on OK closes it and the empty frame stays;
+// once the boxes are closed the keyboard is the aquarium's again.
 #include <gtest/gtest.h>
 
+#include "fault_support.h"
 #include "harness.h"
 
 namespace {
@@ -76,6 +78,33 @@ TEST(MessageBox, ClickOutsideTheButtonDoesNotDismiss) {
   ASSERT_TRUE(s.Key("Return"));
   EXPECT_TRUE(s.WaitForNoWindow("ERROR", e2e::kExitTimeout));
   EXPECT_TRUE(s.WaitForWindow("QuillfinScr", e2e::kStartTimeout));
+}
+
+// A config "folder" that is a file: the scene's build says so in one or more boxes while the
+// view already exists. Each is closed with a key, and then Escape, with no click anywhere,
+// reaches the aquarium and ends the program.
+TEST(MessageBox, KeyboardGoesBackToTheAquariumOnceTheStartUpBoxesClose) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_TRUE(e2e::WriteFile(s.home() + "/a-file", "not a folder\n"));
+  s.SetEnv("XDG_CONFIG_HOME", s.home() + "/a-file");
+  // Without a folder the files go to the working folder: the test's home, not the build's.
+  const pid_t pid = s.Launch({"env", "-C", s.home()});
+  int boxes = 0;
+  e2e::WindowInfo frame;
+  const auto deadline = std::chrono::steady_clock::now() + e2e::kStartTimeout;
+  while (!s.WaitForWindow(e2e::kTitle, e2e::Ms{500}, &frame)) {
+    boxes += e2e::DismissErrorBoxes(s);
+    ASSERT_TRUE(s.IsRunning(pid));
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no window";
+  }
+  ASSERT_GE(s.CountRepaints(frame.id, 3, e2e::Ms{20000}), 3);
+  boxes += e2e::DismissErrorBoxes(s);  // the ambient sound's, on the first frames
+  EXPECT_GE(boxes, 1);
+  ASSERT_TRUE(s.Key("Escape"));
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << "Escape did not reach it";
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

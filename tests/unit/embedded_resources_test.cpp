@@ -14,6 +14,8 @@
 #include "assets/bmp_reader.h"
 #include "assets/packed_resource.h"
 #include "assets/windows_folder.h"
+#include "platform/bitmap.h"
+#include "platform/icon_file.h"
 #include "resource_ids.h"
 
 namespace {
@@ -210,6 +212,37 @@ TEST_F(EmbeddedResourcesTest, DialogAndMenuPicturesArePlainBitmaps) {
       EXPECT_GT(solid, 100);
     }
   }
+}
+
+// The frame's icon holds the fish at every size a desktop asks for, each see-through around
+// it; a side it does not hold gives the largest, and a damaged file gives what is whole.
+TEST_F(EmbeddedResourcesTest, FrameIconHoldsEverySize) {
+  const plat::ResourceEntry* entry = plat::Resources::Find("ICON", res::kMainFrame);
+  ASSERT_NE(entry, nullptr);
+  for (int side : {16, 32, 48, 64, 128, 0, 20}) {
+    SCOPED_TRACE(side);
+    plat::Bitmap icon;
+    ASSERT_TRUE(plat::LoadIconPicture(entry->data, entry->size, side, &icon));
+    const int expected = side == 0 || side == 20 ? 128 : side;
+    EXPECT_EQ(icon.Width(), expected);
+    EXPECT_EQ(icon.Height(), expected);
+    EXPECT_TRUE(icon.HasAlpha());
+    EXPECT_EQ(icon.PixelAt(0, 0) >> 24, 0u);
+    int solid = 0;
+    for (int y = 0; y < expected; ++y)
+      for (int x = 0; x < expected; ++x) solid += (icon.PixelAt(x, y) >> 24) >= 128;
+    EXPECT_GT(solid, expected * expected / 10);
+  }
+  // Cut short: in the header, in the directory, and in the pixels of the largest picture,
+  // which then gives way to the largest whole one.
+  for (std::size_t cut : {std::size_t{0}, std::size_t{5}, std::size_t{22}}) {
+    plat::Bitmap icon;
+    EXPECT_FALSE(plat::LoadIconPicture(entry->data, cut, 128, &icon)) << cut;
+    EXPECT_TRUE(icon.IsEmpty());
+  }
+  plat::Bitmap icon;
+  ASSERT_TRUE(plat::LoadIconPicture(entry->data, entry->size - 1, 128, &icon));
+  EXPECT_EQ(icon.Width(), 64);
 }
 
 }  // namespace

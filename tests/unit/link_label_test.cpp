@@ -1,10 +1,11 @@
 // The hyperlink label: error texts by code, its colours in every state, fitting to its text,
-// and opening through a recording stand-in opener found on PATH.
+// and opening through a stand-in opener found on PATH without waiting for it.
 #include "controls/link_label.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "platform/app.h"
 #include "platform/memory_dc.h"
+#include "platform/open_url.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -22,13 +24,26 @@ TEST(LinkLabelTest, ErrorTextsByCode) {
     int code;
     const char* text;
   };
+  // Every code with a fixed text, then codes without one.
   const Case cases[] = {
       {0, "The operating system is out\nof memory or resources."},
       {2, "The specified file was not found."},
+      {3, "The specified path was not found."},
+      {5, "The operating system denied\naccess to the specified file."},
+      {8, "There was not enough memory to complete the operation."},
+      {11, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
       {26, "A sharing violation occurred. "},
+      {27, "The filename association is\nincomplete or invalid."},
+      {28, "The DDE transaction could not\nbe completed because the request timed out."},
+      {29, "The DDE transaction failed."},
+      {30,
+       "The DDE transaction could not\nbe completed because other DDE transactions\nwere being "
+       "processed."},
       {31, "There is no application associated\nwith the given filename extension."},
       {32, "The specified dynamic-link library was not found."},
+      {1, "Unknown Error (1) occurred."},
       {4, "Unknown Error (4) occurred."},
+      {33, "Unknown Error (33) occurred."},
       {-7, "Unknown Error (-7) occurred."},
   };
   for (const Case& c : cases) EXPECT_EQ(CLinkLabel::LinkErrorText(c.code), c.text) << c.code;
@@ -178,6 +193,15 @@ class LinkOpenTest : public ::testing::Test {
     }
     return settings_test::ReadWholeFile(record_);
   }
+  // Moves the click's open on, as the message loop does, until its result has arrived.
+  static void WaitForResult(const CLinkLabel& label) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (label.IsOpening() && std::chrono::steady_clock::now() < deadline) {
+      plat::PollOpenUrls();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(label.IsOpening());
+  }
 
   settings_test::TempHome home_;
   std::string bin_, record_, oldPath_;
@@ -190,6 +214,7 @@ TEST_F(LinkOpenTest, ClickRunsTheOpenerWithExactlyTheAddress) {
   label.m_strTarget = "https://example.org/a b;$(echo no)";
   label.OnClicked();
   EXPECT_EQ(WaitForRecord(), "1|https://example.org/a b;$(echo no)|\n");
+  WaitForResult(label);
   EXPECT_EQ(label.m_bVisited, 1);
 }
 
@@ -198,10 +223,28 @@ TEST_F(LinkOpenTest, FailingOpenerLeavesTheLinkUnvisited) {
   CLinkLabel label;
   label.m_strTarget = "https://example.org/";
   label.m_bVisited = 1;
-  const int result = label.OpenLink(label.m_strTarget, plat::ShowCommand::kShow);
-  EXPECT_LE(result, 32);
   label.OnClicked();  // no display: the message box cannot show, the state still follows
+  EXPECT_TRUE(label.IsOpening());  // the click did not wait for the opener
+  WaitForResult(label);
   EXPECT_EQ(label.m_bVisited, 0);
+}
+
+// A label that goes while its click's open runs hears nothing of it, and nothing is left.
+TEST_F(LinkOpenTest, LabelGoneBeforeTheResult) {
+  InstallOpener("exit 3\n");
+  {
+    CLinkLabel label;
+    label.m_strTarget = "https://example.org/";
+    label.OnClicked();
+    ASSERT_TRUE(label.IsOpening());
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (plat::PollOpenUrls() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(plat::PollOpenUrls());
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Menus and dialogs tracked in their nested loops on SDL's dummy video driver: keys reach the
-// menu or dialog on top, a choice is posted to the owner only after the menu has closed, a
-// press outside dismisses, and the windows underneath keep their timers.
+// Menus, dialogs and message boxes tracked in their nested loops on SDL's dummy video driver:
+// keys reach the menu or dialog on top, a choice is posted to the owner only after the menu
+// has closed, a press outside dismisses, the windows underneath keep their timers, and the
+// keyboard goes back where it was when a box closes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/control_style.h"
 #include "platform/dialog.h"
+#include "platform/message_box.h"
 #include "platform/popup_menu.h"
 
 namespace {
@@ -161,6 +163,30 @@ TEST_F(ModalUi, HiddenModelessDialogHasTimersButNoWindow) {
   EXPECT_EQ(dialog.Owner(), &owner_);
   owner_.DestroyWindow();  // an owned window goes with its owner
   EXPECT_FALSE(dialog.IsCreated());
+}
+
+// A box closed by a key gives the keyboard back to the window that had it, like a menu does,
+// whichever other windows are on the screen, with or without an owner of its own.
+TEST_F(ModalUi, ClosedMessageBoxGivesTheKeyboardBackToTheWindowThatHadIt) {
+  plat::Window view;
+  ASSERT_TRUE(
+      view.Create("", plat::kStyleChild | plat::kStyleVisible, {0, 0, 300, 200}, &owner_, 1));
+  // Another window on the screen, shown after the owner without taking the activation.
+  plat::Window other;
+  ASSERT_TRUE(other.Create("other", 0, {400, 0, 500, 100}, nullptr, 0));
+  other.ShowWindow(plat::ShowCommand::kShowNoActivate);
+  for (plat::Window* boxOwner :
+       {static_cast<plat::Window*>(&view), static_cast<plat::Window*>(nullptr)}) {
+    SCOPED_TRACE(boxOwner ? "owned" : "no owner");
+    view.SetFocus();
+    ASSERT_EQ(plat::Window::GetFocus(), &view);
+    PushKey(SDLK_RETURN);
+    EXPECT_EQ(plat::MessageBox::Show(boxOwner, "Error Find TempPath.", "ERROR"),
+              plat::MessageBox::kIdOk);
+    EXPECT_EQ(plat::Window::GetFocus(), &view);
+  }
+  other.DestroyWindow();
+  view.DestroyWindow();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Opening a web address: stand-in openers on PATH record what they were given.
+// Opening a web address: stand-in openers on PATH record what they were given, and the open
+// goes on from polls while the caller never waits.
 #include "platform/open_url.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,27 @@ class OpenUrlTest : public testing::Test {
 
   static bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-  // OpenUrl leaves no child behind, finished or not.
+  // Moves the opens on, as the message loop does, until `ended` or a deadline.
+  static void PollUntil(const bool& ended) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      PollOpenUrls();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // Opens the address and waits for the outcome; -1 when none came.
+  static int Open(const std::string& address) {
+    int result = -1;
+    bool ended = false;
+    OpenUrl(address, [&](int r) {
+      result = r;
+      ended = true;
+    });
+    PollUntil(ended);
+    return result;
+  }
+
+  // An ended open leaves no child behind, its opener finished or not.
   static void ExpectNoChildren() {
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
@@ -99,7 +120,7 @@ TEST_F(OpenUrlTest, AddressArrivesAsTheOnlyArgument) {
   };
   for (const char* address : addresses) {
     SCOPED_TRACE(address);
-    EXPECT_EQ(OpenUrl(address), kOpenUrlSuccess);
+    EXPECT_EQ(Open(address), kOpenUrlSuccess);
     EXPECT_EQ(Read(bin_ + "/xdg-open.args"), std::string("1\n") + address + "\n");
     ExpectNoChildren();
   }
@@ -127,7 +148,7 @@ TEST_F(OpenUrlTest, FailuresMapOntoTheLinkErrorCodes) {
     SCOPED_TRACE(c.what);
     unlink((bin_ + "/xdg-open").c_str());
     if (c.body) Script("xdg-open", c.body, c.mode);
-    EXPECT_EQ(OpenUrl("https://quillfin.example.org/"), c.code);
+    EXPECT_EQ(Open("https://quillfin.example.org/"), c.code);
     ExpectNoChildren();
   }
 }
@@ -137,7 +158,7 @@ TEST_F(OpenUrlTest, ProgramThatIsNotAnExecutableGivesCode11) {
   std::ofstream(path) << "\x7f"
                          "ELF garbage";
   chmod(path.c_str(), 0755);
-  EXPECT_EQ(OpenUrl("https://quillfin.example.org/"), 11);
+  EXPECT_EQ(Open("https://quillfin.example.org/"), 11);
   ExpectNoChildren();
 }
 
@@ -145,35 +166,47 @@ TEST_F(OpenUrlTest, BrowserVariableIsTheFallback) {
   // No xdg-open: the first BROWSER entry that exists runs, "%s" standing for the address.
   Script("browser", "exit 0");
   setenv("BROWSER", ("missing-browser:" + bin_ + "/browser --new-tab --url=%s").c_str(), 1);
-  EXPECT_EQ(OpenUrl("https://example.org/a b;c"), kOpenUrlSuccess);
+  EXPECT_EQ(Open("https://example.org/a b;c"), kOpenUrlSuccess);
   EXPECT_EQ(Read(bin_ + "/browser.args"), "2\n--new-tab\n--url=https://example.org/a b;c\n");
 
   // Without "%s" the address is appended; a failing xdg-open falls back too.
   Script("xdg-open", "exit 3");
   setenv("BROWSER", "browser -private", 1);
-  EXPECT_EQ(OpenUrl("https://example.org/"), kOpenUrlSuccess);
+  EXPECT_EQ(Open("https://example.org/"), kOpenUrlSuccess);
   EXPECT_EQ(Read(bin_ + "/browser.args"), "2\n-private\nhttps://example.org/\n");
 
   // When the fallback cannot run, the opener's own result is reported.
   setenv("BROWSER", "missing-browser", 1);
-  EXPECT_EQ(OpenUrl("https://example.org/"), 31);
+  EXPECT_EQ(Open("https://example.org/"), 31);
   ExpectNoChildren();
 }
 
 TEST_F(OpenUrlTest, AddressThatReadsAsAnOptionIsRefused) {
   Script("xdg-open", "exit 0");
-  EXPECT_EQ(OpenUrl("--help"), 2);
-  EXPECT_EQ(OpenUrl(""), 2);
+  EXPECT_EQ(Open("--help"), 2);
+  EXPECT_EQ(Open(""), 2);
   EXPECT_FALSE(Exists(bin_ + "/xdg-open.args"));
 }
 
 TEST_F(OpenUrlTest, LongRunningOpenerIsNotWaitedForAndLeavesNoChild) {
   // Like a browser started in the foreground: records its pid, then keeps running.
   Script("xdg-open", "echo $$ > '" + bin_ + "/pid'\nexec /bin/sleep 30");
+  int result = -1;
+  bool ended = false;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(OpenUrl("https://quillfin.example.org/"), kOpenUrlSuccess);
+  OpenUrl("https://quillfin.example.org/", [&](int r) {
+    result = r;
+    ended = true;
+  });
+  // Nothing is known yet when OpenUrl returns: the outcome comes from the polls.
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(PollOpenUrls());
+  PollUntil(ended);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(result, kOpenUrlSuccess);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_LT(waited, std::chrono::seconds(10));
+  EXPECT_FALSE(PollOpenUrls());
   ExpectNoChildren();
 
   // Stop the stand-in (it is no child of ours any more) once it has written its pid.
@@ -183,8 +216,31 @@ TEST_F(OpenUrlTest, LongRunningOpenerIsNotWaitedForAndLeavesNoChild) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_FALSE(pid.empty());
   const pid_t opener = static_cast<pid_t>(std::stol(pid));
-  EXPECT_EQ(kill(opener, 0), 0);  // still running after OpenUrl returned
+  EXPECT_EQ(kill(opener, 0), 0);  // still running after the open ended
   EXPECT_EQ(kill(opener, SIGTERM), 0);
+}
+
+// An open whose caller went away still runs its course and reaps its children; only its
+// `done` is dropped. A refused address reports from the polls too, never from OpenUrl.
+TEST_F(OpenUrlTest, CancelledOpenIsReapedWithoutReporting) {
+  Script("xdg-open", "exit 3");
+  bool called = false;
+  CancelOpenUrl(OpenUrl("https://quillfin.example.org/", [&](int) { called = true; }));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (PollOpenUrls() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(called);
+  ExpectNoChildren();
+
+  int result = -1;
+  bool ended = false;
+  OpenUrl("-x", [&](int r) {
+    result = r;
+    ended = true;
+  });
+  EXPECT_FALSE(ended);
+  PollUntil(ended);
+  EXPECT_EQ(result, kOpenUrlFileNotFound);
 }
 
 }  // namespace

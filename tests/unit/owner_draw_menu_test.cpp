@@ -16,6 +16,10 @@ using plat::Colour;
 using plat::Rect;
 
 constexpr Colour kIconColour = plat::Rgb(255, 0, 0);
+// The item's colours written out on their own, not taken from the code under test.
+constexpr Colour kStrip = plat::Rgb(219, 216, 209);
+constexpr Colour kTextArea = plat::Rgb(249, 248, 247);
+constexpr Colour kSelected = plat::Rgb(177, 185, 207);
 
 // A 2 x 2 32-bit BMP file, opaque red.
 std::vector<unsigned char> RedIconBmp() {
@@ -72,13 +76,13 @@ TEST_F(OwnerDrawMenuTest, EveryItemIs140By48) {
 TEST_F(OwnerDrawMenuTest, NormalItem) {
   plat::MemoryDc dc(140, 48);
   Paint(dc, 0, &record);
-  EXPECT_EQ(dc.GetPixel(0, 0), COwnerDrawMenu::kIconStripColour);
-  EXPECT_EQ(dc.GetPixel(24, 47), COwnerDrawMenu::kIconStripColour);
-  EXPECT_EQ(dc.GetPixel(139, 0), COwnerDrawMenu::kTextAreaColour);
-  EXPECT_EQ(dc.GetPixel(2, 2), COwnerDrawMenu::kIconStripColour);
+  EXPECT_EQ(dc.GetPixel(0, 0), kStrip);
+  EXPECT_EQ(dc.GetPixel(24, 47), kStrip);
+  EXPECT_EQ(dc.GetPixel(139, 0), kTextArea);
+  EXPECT_EQ(dc.GetPixel(2, 2), kStrip);
   EXPECT_EQ(dc.GetPixel(3, 3), kIconColour);  // the icon at (3, 3), 24 x 24
   EXPECT_EQ(dc.GetPixel(26, 26), kIconColour);
-  EXPECT_EQ(dc.GetPixel(27, 27), COwnerDrawMenu::kTextAreaColour);
+  EXPECT_EQ(dc.GetPixel(27, 27), kTextArea);
   // The text starts 8 pixels into the text area, in the current text colour.
   int firstInk = -1;
   for (int x = 27; x < 140 && firstInk < 0; ++x)
@@ -97,18 +101,18 @@ TEST_F(OwnerDrawMenuTest, SelectedItemIsFramedTintedAndItsIconMovesUpLeft) {
   for (const plat::Point p : {plat::Point{0, 0}, plat::Point{139, 0}, plat::Point{0, 47},
                               plat::Point{139, 47}, plat::Point{70, 0}})
     EXPECT_EQ(dc.GetPixel(p.x, p.y), plat::Rgb(0, 0, 0)) << p.x << "," << p.y;
-  EXPECT_EQ(dc.GetPixel(1, 1), COwnerDrawMenu::kSelectedColour);
-  EXPECT_EQ(dc.GetPixel(138, 46), COwnerDrawMenu::kSelectedColour);
+  EXPECT_EQ(dc.GetPixel(1, 1), kSelected);
+  EXPECT_EQ(dc.GetPixel(138, 46), kSelected);
   EXPECT_EQ(dc.GetPixel(2, 2), kIconColour);
   EXPECT_EQ(dc.GetPixel(25, 25), kIconColour);
-  EXPECT_EQ(dc.GetPixel(26, 26), COwnerDrawMenu::kSelectedColour);
+  EXPECT_EQ(dc.GetPixel(26, 26), kSelected);
 }
 
 TEST_F(OwnerDrawMenuTest, MissingIconOrDataDrawsLess) {
   plat::MemoryDc dc(140, 48);
   MenuItemRecord noIcon{999, 999, "  Exit"};
   Paint(dc, 0, &noIcon);
-  EXPECT_EQ(dc.GetPixel(3, 3), COwnerDrawMenu::kIconStripColour);
+  EXPECT_EQ(dc.GetPixel(3, 3), kStrip);
   Paint(dc, plat::kItemSelected, nullptr);
   EXPECT_EQ(dc.GetPixel(0, 0), plat::Rgb(1, 2, 3));  // an item without data stays unpainted
   EXPECT_EQ(dc.GetPixel(70, 24), plat::Rgb(1, 2, 3));

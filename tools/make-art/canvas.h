@@ -85,6 +85,8 @@ class Canvas {
 // Box-filters a canvas down by an integer factor (supersampled drawing).
 Canvas Downsample(const Canvas& big, int factor);
 
+// Appends the low `bytes` bytes of value, least significant first, as the file formats want.
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes);
 // Bytes of an uncompressed bottom-up BMP: 24 bits, or 32 bits with alpha in the 4th byte.
 std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, int bits);
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

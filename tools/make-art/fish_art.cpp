@@ -459,6 +459,41 @@ Canvas PaintFishSkin(int species) {
   return skin;
 }
 
+Canvas PaintFishPortrait(int species, const Canvas& skin, int size) {
+  // Rising toward the upper left, the long fish fills a square far better than level.
+  const float kTilt = 32.0f * kPi / 180.0f, c = std::cos(kTilt), s = std::sin(kTilt);
+  auto model = [c, s](float u, float w, float* x, float* z) {  // picture axes to the fish's
+    *x = u * c - w * s;
+    *z = u * s + w * c;
+  };
+  // The tilted side view's extent, found by looking: the fins differ by species.
+  float left = 1, right = -1, bottom = 1, top = -1;
+  for (float w = -0.7f; w <= 0.7f; w += 0.004f)
+    for (float u = -0.7f; u <= 0.7f; u += 0.004f) {
+      float x, z;
+      model(u, w, &x, &z);
+      Rgb ignored;
+      if (FishPoint(species, skin, x, z, &ignored) <= 0.02f) continue;
+      left = std::min(left, u), right = std::max(right, u);
+      bottom = std::min(bottom, w), top = std::max(top, w);
+    }
+  // Small icons are drawn finer before they are filtered down, or the fins break up.
+  const int super = size < 64 ? 8 : 4, side = size * super;
+  const float margin = size <= 16 ? 0.0f : size * 0.03f * super;
+  const float scale = (side - 2 * margin) / std::max(right - left, top - bottom);
+  const float cu = (left + right) * 0.5f, cw = (bottom + top) * 0.5f;
+  Canvas big(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int px = 0; px < side; ++px) {
+      float x, z;
+      model(cu + (px + 0.5f - side * 0.5f) / scale, cw - (y + 0.5f - side * 0.5f) / scale, &x, &z);
+      Rgb premultiplied;
+      const float a = FishPoint(species, skin, x, z, &premultiplied);
+      if (a > 0) big.Set(px, y, premultiplied * (1.0f / a), a);
+    }
+  return Downsample(big, super);
+}
+
 Canvas PaintSpeciesPicture(const Canvas skins[kSpeciesCount], const Canvas& backdrop) {
   const int kW = 500, kH = 512, kCellW = 100, kCellH = 90, kSuper = 4;
   Canvas big(kW * kSuper, kH * kSuper);

@@ -1,5 +1,6 @@
-// make-art OUTDIR [--contact-sheet FILE.png]: paints every built-in picture and the ambient
-// sound into OUTDIR, deterministically; the contact sheet shows them all on one page.
+// make-art OUTDIR [--contact-sheet FILE.png] [--icons DIR]: paints every built-in picture, the
+// program's icon and the ambient sound into OUTDIR, deterministically; the contact sheet shows
+// them all on one page, and DIR gets the icon as one PNG a size (quillfin-<side>.png).
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "ambient_sound_art.h"
 #include "backdrop_art.h"
 #include "fish_art.h"
+#include "icon_file.h"
 #include "small_art.h"
 
 namespace {
@@ -54,23 +56,42 @@ void PasteWaveform(Canvas& sheet, const std::vector<float>& sound, int left, int
   }
 }
 
-bool SavePng(const Canvas& c, const std::string& path) {
-  std::vector<unsigned char> rgb;
-  rgb.reserve(static_cast<std::size_t>(c.width()) * c.height() * 3);
+// RGB, or RGBA with `alpha`.
+bool SavePng(const Canvas& c, const std::string& path, bool alpha = false) {
+  const int channels = alpha ? 4 : 3;
+  std::vector<unsigned char> bytes;
+  bytes.reserve(static_cast<std::size_t>(c.width()) * c.height() * channels);
+  auto put = [&bytes](float v) {
+    bytes.push_back(static_cast<unsigned char>(art::Clamp01(v) * 255.0f + 0.5f));
+  };
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) {
       Rgb p = c.Get(x, y);
-      for (float v : {p.r, p.g, p.b})
-        rgb.push_back(static_cast<unsigned char>(art::Clamp01(v) * 255.0f + 0.5f));
+      for (float v : {p.r, p.g, p.b}) put(v);
+      if (alpha) put(c.Alpha(x, y));
     }
-  return stbi_write_png(path.c_str(), c.width(), c.height(), 3, rgb.data(), c.width() * 3) != 0;
+  return stbi_write_png(path.c_str(), c.width(), c.height(), channels, bytes.data(),
+                        c.width() * channels) != 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--contact-sheet") == 0)) {
-    std::fprintf(stderr, "usage: make-art OUTDIR [--contact-sheet FILE.png]\n");
+  const char* contactSheet = nullptr;
+  const char* iconDir = nullptr;
+  bool usage = argc < 2;
+  for (int i = 2; i < argc && !usage; i += 2) {
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (value && std::strcmp(argv[i], "--contact-sheet") == 0) {
+      contactSheet = value;
+    } else if (value && std::strcmp(argv[i], "--icons") == 0) {
+      iconDir = value;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: make-art OUTDIR [--contact-sheet FILE.png] [--icons DIR]\n");
     return 2;
   }
   const std::string dir = std::string(argv[1]) + "/";
@@ -95,12 +116,23 @@ int main(int argc, char** argv) {
   Canvas addFish = art::PaintFishIcon(), exitIcon = art::PaintExitIcon();
   save("icon_add_fish.bmp", art::EncodeBmp(addFish, 32));
   save("icon_exit.bmp", art::EncodeBmp(exitIcon, 32));
+  const std::vector<Canvas> icon = art::PaintProgramIcon();
+  save("quillfin.ico", art::EncodeIco(icon));
+  for (const Canvas& picture : icon) {
+    if (!iconDir) break;
+    const std::string path =
+        std::string(iconDir) + "/quillfin-" + std::to_string(picture.width()) + ".png";
+    if (!SavePng(picture, path, true)) {
+      std::fprintf(stderr, "make-art: cannot write %s\n", path.c_str());
+      ok = false;
+    }
+  }
   std::vector<float> sound = art::MakeAmbientSound();
   save("Music.wav", art::EncodeWav(sound, art::kSoundRate, 1));
 
-  if (argc == 4) {
-    Canvas sheet(1280, 1680);
-    sheet.FillRect(0, 0, 1280, 1680, art::Hex(0x303438));
+  if (contactSheet) {
+    Canvas sheet(1280, 1830);
+    sheet.FillRect(0, 0, 1280, 1830, art::Hex(0x303438));
     Paste(sheet, backdrop, 0, 0, 1);
     Paste(sheet, bubble, 1048, 8, 3);
     sheet.FillRect(1040, 220, 1272, 330, art::Hex(0xF7F8F9));
@@ -114,8 +146,15 @@ int main(int argc, char** argv) {
     Paste(sheet, species, 0, 1040, 1);
     PasteAsShown(sheet, backdrop, 510, 1040, 650);
     PasteWaveform(sheet, sound, 0, 1560, 1280, 110);
-    if (!SavePng(sheet, argv[3])) {
-      std::fprintf(stderr, "make-art: cannot write %s\n", argv[3]);
+    // The icon at every size, on a dark and on a light ground as desktops show it.
+    sheet.FillRect(640, 1680, 1280, 1830, art::Hex(0xF0F0F0));
+    for (int ground = 0, left = 8; ground < 2; ++ground, left = 648)
+      for (const Canvas& picture : icon) {
+        Paste(sheet, picture, left, 1816 - picture.height(), 1);
+        left += picture.width() + 12;
+      }
+    if (!SavePng(sheet, contactSheet)) {
+      std::fprintf(stderr, "make-art: cannot write %s\n", contactSheet);
       ok = false;
     }
   }
