@@ -28,6 +28,7 @@
 #include "platform/app.h"
 #include "platform/screen.h"
 #include "private_display.h"
+#include "res/app_strings.h"
 #include "program_run.h"
 #include "scene_steps.h"
 
@@ -241,7 +242,7 @@ class SceneWindow {
     plat::Screen::SetOffscreenSize(width, height);
     frame_ = std::make_unique<CMainFrame>();
     app_.SetMainWindow(frame_.get());
-    if (!frame_->LoadFrame(kAppName, plat::kStyleOverlappedWindow)) return false;
+    if (!frame_->LoadFrame(res::kAppName, plat::kStyleOverlappedWindow)) return false;
     frame_->CenterWindow();
     frame_->UpdateWindow();
     frame_->ShowWindow(plat::ShowCommand::kShowMaximized);

@@ -7,9 +7,6 @@
 
 class CMainFrame;
 
-// The application's name: the frame's title and the name of its instance lock.
-constexpr const char* kAppName = "QuillfinScr";
-
 class CAquariumApp : public plat::App {
  public:
   explicit CAquariumApp(const CommandLine& options = CommandLine());

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <new>
 
-#include "app/aquarium_app.h"
 #include "audio/ambient_sound.h"
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
 #include "platform/message_box.h"
+#include "res/app_strings.h"
 
 int g_nCursorIdle = 0;
 
@@ -83,11 +83,11 @@ void CAquariumView::InitScene() {
 bool CAquariumView::SetupPixelFormat() {
   const int format = m_pDC ? m_pDC->ChoosePixelFormat(kViewPixelFormat) : 0;
   if (format == 0) {
-    plat::MessageBox::Show(this, "ChoosePixelFormat failed", kAppName);
+    plat::MessageBox::Show(this, "ChoosePixelFormat failed", res::kAppName);
     return false;
   }
   if (!m_pDC->SetPixelFormat(format)) {
-    plat::MessageBox::Show(this, "SetPixelFormat failed", kAppName);
+    plat::MessageBox::Show(this, "SetPixelFormat failed", res::kAppName);
     return false;
   }
   return true;

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "app/aquarium_app.h"
 #include "platform/dc.h"
 #include "platform/message_box.h"
 #include "platform/open_url.h"
+#include "res/app_strings.h"
 
 CLinkLabel::CLinkLabel() : m_crHoverText(plat::sys::kHighlight) {}
 
@@ -168,5 +168,5 @@ std::string CLinkLabel::LinkErrorMessage(int code) {
 }
 
 void CLinkLabel::ShowLinkError(int code) {
-  plat::MessageBox::Show(this, LinkErrorMessage(code), kAppName);
+  plat::MessageBox::Show(this, LinkErrorMessage(code), res::kAppName);
 }

@@ -12,6 +12,8 @@
 #include "platform/paint_dc.h"
 #include "platform/rand.h"
 #include "platform/resources.h"
+#include "res/app_strings.h"
+#include "res/resource_ids.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -31,7 +33,7 @@ const plat::ControlTemplate kControls[] = {
     {plat::Dialog::kIdOk, ControlClass::kButton, "OK", 211, 209, 47, 21, plat::kStyleTabStop},
     {plat::Dialog::kIdCancel, ControlClass::kButton, "Cancel", 283, 209, 47, 21,
      plat::kStyleTabStop},
-    {CFishSettingsDlg::kIdLink, ControlClass::kStatic, QUILLFIN_HOME_PAGE, 9, 332, 113, 12,
+    {CFishSettingsDlg::kIdLink, ControlClass::kStatic, res::kHomePage, 9, 332, 113, 12,
      plat::kStyleVisible},
     {CFishSettingsDlg::kIdTotal, ControlClass::kStatic, "Total:", 256, 332, 77, 8,
      plat::kStyleVisible},
@@ -39,7 +41,7 @@ const plat::ControlTemplate kControls[] = {
 
 const plat::DialogTemplate kTemplate = {
     CFishSettingsDlg::IDD,
-    "Fish Settings - Free 3D Quillfin Screensaver 1.0",
+    res::kFishSettingsCaption,
     plat::kStyleCaption | plat::kStyleSysMenu,
     "sans",
     8,
@@ -87,7 +89,8 @@ bool CFishSettingsDlg::OnInitDialog() {
     m_rcCell[i] = plat::Rect{left, top, left + m_nCellWidth, top + m_nCellHeight};
     m_nCount[i] = 10;
   }
-  if (const plat::ResourceEntry* entry = plat::Resources::Find("BITMAP", kSpeciesBitmap))
+  if (const plat::ResourceEntry* entry =
+          plat::Resources::Find(res::kBitmapType, res::kSpeciesBitmap))
     m_bmpSpecies.LoadBmp(entry->data, entry->size);
   LoadCounts();
   SetTimer(kSaveTimer, kSavePeriodMs);

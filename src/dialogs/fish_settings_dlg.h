@@ -27,7 +27,6 @@ class CFishSettingsDlg : public plat::Dialog {
   static constexpr int kIdClear = 1010;
   static constexpr int kIdLink = 1037;
   static constexpr int kIdTotal = 1001;
-  static constexpr int kSpeciesBitmap = 129;
   static constexpr uintptr_t kSaveTimer = 1;
   static constexpr uint32_t kSavePeriodMs = 500;
   static constexpr int kMaxTotal = 50;

@@ -10,6 +10,7 @@
 #include "assets/texture.h"
 #include "assets/windows_folder.h"
 #include "platform/rand.h"
+#include "res/resource_ids.h"
 #include "settings/settings.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr float kStartLife = 200.0f;
 constexpr float kFloor = -25.0f, kCeiling = 130.0f;
 constexpr float kEmitterDepth[3] = {100.0f, 200.0f, 50.0f};
 constexpr float kPassOffset[3] = {5.0f, -45.0f, -60.0f};
-constexpr int kBubbleResource = 166;
 const char* const kBubblePicture = "Particle1";
 
 float RandomX() { return static_cast<float>(plat::Rand() % 200 - 100); }
@@ -102,7 +102,7 @@ bool CBubbleSystem::Init(int count) {
   const std::string folder = GetWindowsFolder();
   if (!folder.empty()) {
     const std::string base = folder + kBubblePicture;
-    ExtractPackedResource(kBubbleResource, folder, kBubblePicture);
+    ExtractPackedResource(res::kBubblePicture, folder, kBubblePicture);
     LoadTexture(base + ".bmp", m_texBubble);
     DeleteFileAt(base + ".ad");
     DeleteFileAt(base + ".bmp");

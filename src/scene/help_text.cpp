@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "res/app_strings.h"
+
 unsigned int g_nFontBase = 0;
 int g_nHelpFrames = 0;
 plat::GlyphMetrics g_GlyphMetrics[256];
@@ -24,10 +26,10 @@ struct HelpLine {
 };
 
 constexpr HelpLine kHelpLines[4] = {
-    {-5.5f, 2.0f, -60.0f, "Free 3D Quillfin Screensaver 1.0"},
-    {-4.0f, -1.0f, -60.0f, "[Right Click]: Toolbar popup"},
-    {-4.0f, -2.0f, -60.0f, "[ESC]: Exit"},
-    {-4.0f, -4.0f, -60.0f, QUILLFIN_HOME_PAGE},
+    {-5.5f, 2.0f, -60.0f, res::kHelpTitle},
+    {-4.0f, -1.0f, -60.0f, res::kHelpMenu},
+    {-4.0f, -2.0f, -60.0f, res::kHelpExit},
+    {-4.0f, -4.0f, -60.0f, res::kHomePage},
 };
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "platform/gl_context.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "res/app_strings.h"
+#include "res/resource_ids.h"
 #include "scene/backdrop.h"
 #include "scene/background.h"
 #include "scene/bubbles.h"
@@ -28,9 +30,7 @@ namespace {
 
 constexpr int kWarmupFrames = 50;  // fish join one per frame up to this many
 constexpr int kCursorIdleFrames = 100;
-constexpr int kBackdropResource = 154;
-constexpr int kFirstFishResource = 10000;
-constexpr int kFishTextures = 12;
+constexpr int kFishTextures = 12;  // textures tried; the program carries res::kFishPictureCount
 
 // Light 1. The frame rewrites the colour of ambient and diffuse; alpha stays 1.
 float g_lightAmbient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -142,17 +142,17 @@ void CAquariumView::BuildScene() {
   BuildBackdropNet(m_net, m_sceneBox);
 
   if (plat::Folders::TempPath().empty()) {
-    plat::MessageBox::Show(this, "Error Find TempPath.", "ERROR");
+    plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
     return;
   }
 
   // With no platform folder the pictures would be unpacked into whatever folder the program
   // was started from; the textures stay without images instead, as for a missing resource.
   if (!folder.empty()) {
-    LoadBuiltInPicture(kBackdropResource, folder, "BackGround0", LoadMipmappedTexture,
+    LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", LoadMipmappedTexture,
                        m_texBackdrop);
     for (int i = 0; i < kFishTextures; ++i) {
-      LoadBuiltInPicture(kFirstFishResource + i, folder, "fish" + std::to_string(i), LoadTexture,
+      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i), LoadTexture,
                          m_texFish[i]);
     }
   }
