@@ -60,11 +60,6 @@ constexpr plat::Colour kTotalBack = 0xC6D6CC;
 
 }  // namespace
 
-void ApplyFishCounts(const int32_t counts[kSpeciesCount]) {
-  for (int j = 0; j < kSpeciesCount; ++j)
-    g_nFishCount[j] = counts[j] > kMaxFish ? kMaxFish : counts[j];
-}
-
 const plat::DialogTemplate& FishSettingsTemplate() { return kTemplate; }
 
 CFishSettingsDlg::CFishSettingsDlg() : plat::Dialog(kTemplate) {
@@ -149,10 +144,10 @@ void CFishSettingsDlg::OnLButtonDblClk(uint32_t, plat::Point) { AddFish(); }
 void CFishSettingsDlg::OnRButtonDblClk(uint32_t, plat::Point) { DeleteFish(); }
 
 void CFishSettingsDlg::AddFish() {
-  if (!NamesCell(m_nSelected) || m_nTotal >= kMaxTotal) return;
+  if (!NamesCell(m_nSelected) || m_nTotal >= kMaxFish) return;
   // Capped before counting up: a damaged file may hold a count near the int's limit.
   int32_t& n = m_nCount[m_nSelected];
-  n = n >= kMaxTotal ? kMaxTotal : n + 1;
+  n = n >= kMaxFish ? kMaxFish : n + 1;
   InvalidateCount(m_nSelected);
 }
 
@@ -168,7 +163,7 @@ void CFishSettingsDlg::RandomFish() {
   for (int i = 0; i < kSpeciesCount; ++i) {
     const int v = plat::Rand() % 3 + 1;
     sum += v;
-    m_nCount[i] = sum >= kMaxTotal ? 0 : v;
+    m_nCount[i] = sum >= kMaxFish ? 0 : v;
   }
   InvalidateCell(m_nSelected);
   for (int i = 0; i < kSpeciesCount; ++i) InvalidateCount(i);
@@ -198,7 +193,7 @@ void CFishSettingsDlg::UpdateTotal() {
   // Summed wide: ten counts from a damaged file could overflow an int.
   int64_t total = 0;
   for (const int32_t n : m_nCount) total += n;
-  SetDlgItemText(kIdTotal, "Total:" + std::to_string(total) + "/50");
+  SetDlgItemText(kIdTotal, "Total:" + std::to_string(total) + "/" + std::to_string(kMaxFish));
   m_nTotal = static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 

@@ -12,9 +12,6 @@
 #include "platform/dialog_template.h"
 #include "platform/rect.h"
 
-// g_nFishCount[j] = counts[j], at most 50 fish of a species.
-void ApplyFishCounts(const int32_t counts[kSpeciesCount]);
-
 // Dialog template 102.
 const plat::DialogTemplate& FishSettingsTemplate();
 
@@ -29,7 +26,6 @@ class CFishSettingsDlg : public plat::Dialog {
   static constexpr int kIdTotal = 1001;
   static constexpr uintptr_t kSaveTimer = 1;
   static constexpr uint32_t kSavePeriodMs = 500;
-  static constexpr int kMaxTotal = 50;
   static constexpr int kDeselectBelowY = 450;  // a click lower down clears the selection
 
   CFishSettingsDlg();

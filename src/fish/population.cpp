@@ -17,6 +17,11 @@ bool Overlap(const FishBox& a, const FishBox& b) {
 
 }  // namespace
 
+void ApplyFishCounts(const int32_t counts[kSpeciesCount]) {
+  for (int j = 0; j < kSpeciesCount; ++j)
+    g_nFishCount[j] = counts[j] > kMaxFish ? kMaxFish : counts[j];
+}
+
 SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]) {
   SpeciesRanges r{};
   int start = 0;

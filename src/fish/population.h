@@ -7,9 +7,15 @@
 class CFish;
 
 constexpr int kSpeciesCount = 10;
+// The fish the scene holds: the slots, the most of one species and the most in all.
 constexpr int kMaxFish = 50;
 
+// Fish of each species in play; written only through ApplyFishCounts.
 extern int32_t g_nFishCount[kSpeciesCount];
+
+// g_nFishCount[j] = counts[j], at most kMaxFish of a species: the settings load, the run's
+// overrides and the Fish Settings dialog all hand their counts to the scene through this.
+void ApplyFishCounts(const int32_t counts[kSpeciesCount]);
 
 // First slot of each species and the total, from the counts (negative counts count as 0).
 struct SpeciesRanges {
