@@ -44,7 +44,7 @@ bool CAquariumView::OnCommand(uint64_t wParam, int64_t lParam) {
   switch (plat::CommandId(wParam)) {
     case ID_CMD_FISH_SETTINGS: {
       g_nCursorIdle = 0;
-      CFishSettingsDlg dialog;
+      CFishSettingsDlg dialog(&g_nCursorIdle);
       dialog.DoModal();
       return Window::OnCommand(wParam, lParam);
     }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/aquarium_view.h"
 #include "platform/control_style.h"
 #include "platform/dc.h"
 #include "platform/paint_dc.h"
@@ -62,7 +61,8 @@ constexpr plat::Colour kTotalBack = 0xC6D6CC;
 
 const plat::DialogTemplate& FishSettingsTemplate() { return kTemplate; }
 
-CFishSettingsDlg::CFishSettingsDlg() : plat::Dialog(kTemplate) {
+CFishSettingsDlg::CFishSettingsDlg(int* cursorIdle)
+    : plat::Dialog(kTemplate), m_pCursorIdle(cursorIdle) {
   for (int32_t& n : m_nCount) n = 10;
 }
 
@@ -243,8 +243,7 @@ bool CFishSettingsDlg::OnCommand(uint64_t wParam, int64_t lParam) {
 
 void CFishSettingsDlg::OnTimer(uintptr_t id) {
   SaveCounts();
-  // Keeps the aquarium's cursor showing while the dialog is open.
-  g_nCursorIdle = 0;
+  if (m_pCursorIdle) *m_pCursorIdle = 0;
   Dialog::OnTimer(id);
 }
 

@@ -28,7 +28,9 @@ class CFishSettingsDlg : public plat::Dialog {
   static constexpr uint32_t kSavePeriodMs = 500;
   static constexpr int kDeselectBelowY = 450;  // a click lower down clears the selection
 
-  CFishSettingsDlg();
+  // `cursorIdle`, when given, is the aquarium's count of frames since the mouse last moved:
+  // the save timer holds it at 0, so the cursor keeps showing while the dialog is open.
+  explicit CFishSettingsDlg(int* cursorIdle = nullptr);
 
   void LoadCounts();
   void SaveCounts();
@@ -69,4 +71,5 @@ class CFishSettingsDlg : public plat::Dialog {
   CSkinButton m_btnAdd, m_btnDelete, m_btnRandom, m_btnClear, m_btnOK, m_btnCancel;
   CLinkLabel m_linkHome;
   plat::Bitmap m_bmpSpecies;  // bitmap 129; empty when the program carries none
+  int* m_pCursorIdle;
 };
