@@ -1,5 +1,5 @@
-// CAquariumView: its window class, pixel format and GL context, and the handlers of size,
-// erase, paint, timer and destroy that run the frame loop.
+// CAquariumView: its window class, pixel format and GL context, the scene's set-up and frame,
+// and the handlers of size, erase, paint, timer and destroy that run the frame loop.
 #include "app/aquarium_view.h"
 
 #include <GL/gl.h>
@@ -13,6 +13,7 @@
 #include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
 #include "platform/message_box.h"
+#include "platform/screen.h"
 #include "res/app_strings.h"
 
 int g_nCursorIdle = 0;
@@ -77,7 +78,14 @@ void CAquariumView::InitScene() {
     m_glContext.Create(*m_pDC);
     m_glContext.MakeCurrent(*m_pDC);
   }
-  BuildScene();
+  if (!m_scene.BuildScene(plat::Screen::Width(), plat::Screen::Height())) {
+    plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
+    return;
+  }
+  m_pMusicDlg.reset(new (std::nothrow) CCustomMusicDlg);
+  if (m_pMusicDlg) m_pMusicDlg->Create(this);
+  m_pBackgroundDlg.reset(new (std::nothrow) CCustomBackgroundDlg);
+  if (m_pBackgroundDlg) m_pBackgroundDlg->Create(this);
 }
 
 bool CAquariumView::SetupPixelFormat() {
@@ -108,6 +116,12 @@ bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every p
 
 void CAquariumView::OnPaint() { RenderFrame(); }
 
+void CAquariumView::RenderFrame() {
+  m_scene.RenderFrame(m_bShowHelp, &g_nCursorIdle);
+  glFinish();
+  plat::GlContext::SwapCurrentBuffers();
+}
+
 void CAquariumView::OnTimer(uintptr_t id) {
   plat::App* app = plat::App::Current();
   if (m_frameCap.FrameDue(app ? app->NowUs() : 0)) {
@@ -133,6 +147,7 @@ void CAquariumView::OnTimer(uintptr_t id) {
 }
 
 void CAquariumView::OnDestroy() {
+  m_scene.FreeScene();  // while the context is still current
   plat::GlContext::ReleaseCurrent();
   m_glContext.Delete();
   m_pDC.reset();

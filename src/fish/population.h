@@ -2,8 +2,6 @@
 #pragma once
 #include <cstdint>
 
-#include "scene/scene_box.h"
-
 class CFish;
 
 constexpr int kSpeciesCount = 10;
@@ -25,12 +23,9 @@ struct SpeciesRanges {
 };
 SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]);
 
-// Places every slot once at scene start.
-void PlaceFishSlots(CFish fish[kMaxFish], const SceneBox& box);
-
-// The frame's fish pass: for each slot in play (i < total, i <= warmup, i < 50) bind the
-// species texture, push, translate to the fish, Render, pop, then KeepFishApart.
-void RenderFishPass(CFish fish[kMaxFish], const unsigned int texFish[12], int warmup);
+// Places every slot once at scene start, in a tank whose bottom and top are yMin and yMax
+// (the scene box's); each slot swims within x -50..50, y yMin + 11..yMax - 10, z -85..-55.
+void PlaceFishSlots(CFish fish[kMaxFish], float yMin, float yMax);
 
 // The separation pass for fish c against every other fish in play.
 void KeepFishApart(CFish fish[kMaxFish], int total, int c);

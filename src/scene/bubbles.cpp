@@ -1,4 +1,5 @@
-// CParticleSystem and CBubbleSystem: birth, motion, rebirth and drawing of bubbles.
+// CParticleSystem and CBubbleSystem: birth, motion, rebirth and drawing of bubbles, and the
+// three emitters with the frame's bubble step and pass.
 #include "scene/bubbles.h"
 
 #include <GL/gl.h>
@@ -44,6 +45,13 @@ void RandomColour(Particle& p) {
   p.b = static_cast<float>(plat::Rand() % 255);
 }
 
+// Emitter k below the box: at its bottom, and at its own depth behind the front.
+void PlaceEmitter(float emitter[3], int k, const SceneBox& box) {
+  emitter[0] = 0.0f;
+  emitter[1] = box.yMin - 5.0f;
+  emitter[2] = box.zFront - kEmitterDepth[k];
+}
+
 void Rebirth(Particle& p) {
   p.x = RandomX();
   p.y = RandomStartY();
@@ -79,7 +87,14 @@ bool CParticleSystem::Init(int count) {
 CBubbleSystem::~CBubbleSystem() = default;
 
 bool CBubbleSystem::Init(int count) {
+  m_pQuads.reset();
+  m_nQuads = 0;
   if (!CParticleSystem::Init(count)) return false;
+  m_pQuads.reset(new (std::nothrow) BubbleQuad[count]());
+  if (!m_pQuads) {
+    CParticleSystem::Init(0);
+    return false;
+  }
   for (int i = 0; i < m_nCount; ++i) {
     Particle& p = m_pParticles[i];
     p.x = RandomX();
@@ -122,50 +137,56 @@ void CBubbleSystem::Update() {
   }
 }
 
-void CBubbleSystem::Draw(int count) { Step(count, true); }
-
-void CBubbleSystem::AdvanceWithoutDrawing(int count) { Step(count, false); }
-
-void CBubbleSystem::Step(int count, bool draw) {
+void CBubbleSystem::Step(int count) {
   if (count < 0) count = 0;
   if (count > m_nAllocated) count = m_nAllocated;
   m_nCount = count;
-
-  glBindTexture(GL_TEXTURE_2D, m_texBubble);
-  if (draw) glBegin(GL_QUADS);
   for (int i = 0; i < m_nCount; ++i) {
     const Particle& p = m_pParticles[i];
     // A fresh shimmer every frame; the stored position is left alone.
     const float jx = static_cast<float>(plat::Rand() % 20) * 0.01f;
     const float jz = static_cast<float>(plat::Rand() % 20) * 0.01f;
-    if (!draw) continue;
-    const float x = p.x + jx, y = p.y, z = p.z + jz, s = p.size;
-    if (m_bColoured) {
-      glColor3ub(static_cast<GLubyte>(p.r), static_cast<GLubyte>(p.g), static_cast<GLubyte>(p.b));
-    }
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(x - s, y - s, z);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(x - s, y + s, z);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(x + s, y + s, z);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(x + s, y - s, z);
+    m_pQuads[i] = BubbleQuad{p.x + jx,
+                             p.y,
+                             p.z + jz,
+                             p.size,
+                             static_cast<unsigned char>(p.r),
+                             static_cast<unsigned char>(p.g),
+                             static_cast<unsigned char>(p.b)};
   }
-  if (draw) {
-    glEnd();
-  } else if (m_nCount > 0) {
-    glTexCoord2f(0.0f, 1.0f);  // the current coordinate the last corner would have left
-  }
+  m_nQuads = m_nCount;
   Update();
+}
+
+void CBubbleSystem::Draw() {
+  glBindTexture(GL_TEXTURE_2D, m_texBubble);
+  glBegin(GL_QUADS);
+  for (int i = 0; i < m_nQuads; ++i) {
+    const BubbleQuad& q = m_pQuads[i];
+    if (m_bColoured) glColor3ub(q.r, q.g, q.b);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(q.x - q.s, q.y - q.s, q.z);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(q.x - q.s, q.y + q.s, q.z);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(q.x + q.s, q.y + q.s, q.z);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(q.x + q.s, q.y - q.s, q.z);
+  }
+  glEnd();
+  if (m_bColoured) glColor3ub(255, 255, 255);
+}
+
+void CBubbleSystem::AdvanceWithoutDrawing(int count) {
+  Step(count);
+  glBindTexture(GL_TEXTURE_2D, m_texBubble);
+  if (m_nQuads > 0) glTexCoord2f(0.0f, 1.0f);  // the current coordinate the last corner leaves
   if (m_bColoured) glColor3ub(255, 255, 255);
 }
 
 void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box) {
   for (int k = 0; k < 3; ++k) {
-    emitters[k][0] = 0.0f;
-    emitters[k][1] = box.yMin - 5.0f;
-    emitters[k][2] = box.zFront - kEmitterDepth[k];
+    PlaceEmitter(emitters[k], k, box);
     systems[k].Init(kBubblesPerColumn);
     systems[k].m_bColoured = 0;
     // Spread the columns out before the first frame. Drawn, these frames would land in a
@@ -174,7 +195,11 @@ void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const S
   }
 }
 
-void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3], int qipaonum) {
+void StepBubblePass(CBubbleSystem systems[3], int qipaonum) {
+  for (int k = 0; k < 3; ++k) systems[k].Step(BubbleCount(qipaonum));
+}
+
+void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3]) {
   glPushMatrix();
   glDisable(GL_FOG);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -184,7 +209,7 @@ void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3], int qi
     glPushMatrix();
     glTranslatef(emitters[k][0] + kPassOffset[0], emitters[k][1] + kPassOffset[1],
                  emitters[k][2] + kPassOffset[2]);
-    systems[k].Draw(BubbleCount(qipaonum));
+    systems[k].Draw();
     glPopMatrix();
   }
   glDisable(GL_BLEND);

@@ -1,4 +1,4 @@
-// CreateOutlineFont, PrintOutline and DrawHelpText.
+// CreateOutlineFont and DeleteOutlineFont, PrintOutline, and the help text's step and draw.
 #include "scene/help_text.h"
 
 #include <GL/gl.h>
@@ -10,7 +10,6 @@
 #include "res/app_strings.h"
 
 unsigned int g_nFontBase = 0;
-int g_nHelpFrames = 0;
 plat::GlyphMetrics g_GlyphMetrics[256];
 
 namespace {
@@ -41,6 +40,12 @@ void CreateOutlineFont() {
   font.BuildLists(g_nFontBase, 0, kBuiltCodes, kExtrusion, g_GlyphMetrics);
 }
 
+void DeleteOutlineFont() {
+  if (g_nFontBase == 0) return;
+  glDeleteLists(g_nFontBase, kFontCodes);
+  g_nFontBase = 0;
+}
+
 void PrintOutline(const char* format, ...) {
   if (format == nullptr) return;
   char text[256];
@@ -57,17 +62,16 @@ void PrintOutline(const char* format, ...) {
   glPopAttrib();
 }
 
-bool StepHelpFrames(unsigned char& showHelp) {
-  if (showHelp) ++g_nHelpFrames;
-  if (g_nHelpFrames > kShownFrames) {
+bool StepHelpFrames(unsigned char& showHelp, int& helpFrames) {
+  if (showHelp) ++helpFrames;
+  if (helpFrames > kShownFrames) {
     showHelp = 0;
-    g_nHelpFrames = 0;
+    helpFrames = 0;
   }
   return showHelp != 0;
 }
 
-void DrawHelpText(unsigned char& showHelp) {
-  if (!StepHelpFrames(showHelp)) return;
+void DrawHelpText() {
   // Plain extruded text in the current colour: a leftover bubble texture would only smear it.
   const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);

@@ -40,9 +40,21 @@ class Bubbles : public ::testing::Test {
   }
 };
 
-// Quads drawn by one Draw(count); Mesa reports each quad as two triangles.
+// One frame of a system as the scene has it: `count` bubbles stepped, then drawn as they were.
+void StepAndDraw(CBubbleSystem& system, int count) {
+  system.Step(count);
+  system.Draw();
+}
+
+// One frame's bubble step and pass.
+void StepAndDrawPass(CBubbleSystem systems[3], const float emitters[3][3], int qipaonum) {
+  StepBubblePass(systems, qipaonum);
+  DrawBubblePass(systems, emitters);
+}
+
+// Quads drawn by one frame of `count` bubbles; Mesa reports each quad as two triangles.
 int QuadsDrawn(CBubbleSystem& system, int count) {
-  const auto polygons = CapturePolygons([&] { system.Draw(count); });
+  const auto polygons = CapturePolygons([&] { StepAndDraw(system, count); });
   return static_cast<int>(polygons.size()) / 2;
 }
 
@@ -55,7 +67,7 @@ TEST_F(Bubbles, CountFollowsTheBubbleSetting) {
   for (CBubbleSystem& s : systems) ASSERT_TRUE(s.Init(110));
   for (const auto& c : cases) {
     const auto polygons =
-        CapturePolygons([&] { DrawBubblePass(systems, emitters, c.qipaonum); }, 1 << 18);
+        CapturePolygons([&] { StepAndDrawPass(systems, emitters, c.qipaonum); }, 1 << 18);
     EXPECT_EQ(static_cast<int>(polygons.size()), 3 * 2 * c.shown) << "QIPAONUM " << c.qipaonum;
     for (const CBubbleSystem& s : systems) EXPECT_EQ(s.m_nCount, c.shown) << c.qipaonum;
   }
@@ -66,8 +78,8 @@ TEST_F(Bubbles, DrawKeepsItsCountWithinTheParticles) {
   CBubbleSystem system;
   ASSERT_TRUE(system.Init(110));
   for (const auto& c : cases) {
-    EXPECT_EQ(QuadsDrawn(system, c.count), c.drawn) << "Draw(" << c.count << ")";
-    EXPECT_EQ(system.m_nCount, c.drawn) << "Draw(" << c.count << ")";
+    EXPECT_EQ(QuadsDrawn(system, c.count), c.drawn) << "Step(" << c.count << ")";
+    EXPECT_EQ(system.m_nCount, c.drawn) << "Step(" << c.count << ")";
   }
 }
 
@@ -88,7 +100,7 @@ TEST_F(Bubbles, ShimmerMovesTheQuadsButNeverTheStoredPositions) {
   std::vector<float> firstJitter;
   for (int frame = 0; frame < 2; ++frame) {
     const std::vector<Particle> before(system.m_pParticles, system.m_pParticles + 110);
-    const auto polygons = CapturePolygons([&] { system.Draw(110); });
+    const auto polygons = CapturePolygons([&] { StepAndDraw(system, 110); });
     ASSERT_EQ(polygons.size(), 220u);
     std::vector<float> jitter;
     for (int i = 0; i < 110; ++i) {
@@ -131,7 +143,7 @@ TEST_F(Bubbles, QuadCornersAndTextureCoordinates) {
   p.y = 20.0f;
   p.size = 2.0f;
   p.life = 200.0f;
-  const auto polygons = CapturePolygons([&] { system.Draw(1); });
+  const auto polygons = CapturePolygons([&] { StepAndDraw(system, 1); });
   ASSERT_EQ(polygons.size(), 2u);
   // Texture (0,0) bottom-left, (1,0) top-left, (1,1) top-right, (0,1) bottom-right: the
   // picture stands on its side, as the bubble art is drawn for.
@@ -193,7 +205,7 @@ TEST_F(Bubbles, AdvancingWithoutDrawingLeavesWhatDrawingLeaves) {
     o.polygons = CapturePolygons([&] {
                    for (int f = 0; f < 5; ++f) {
                      if (draw) {
-                       system.Draw(60);
+                       StepAndDraw(system, 60);
                      } else {
                        system.AdvanceWithoutDrawing(60);
                      }
@@ -246,7 +258,7 @@ TEST_F(Bubbles, PassDrawsAtTheEmittersAndRestoresState) {
   GLint blendSrc = 0, blendDst = 0;
   GLboolean fogDuring = GL_TRUE;
   std::vector<FeedbackPolygon> polygons = CapturePolygons([&] {
-    DrawBubblePass(systems, emitters, QIPAONUM);
+    StepAndDrawPass(systems, emitters, QIPAONUM);
     glGetIntegerv(GL_BLEND_SRC, &blendSrc);
     glGetIntegerv(GL_BLEND_DST, &blendDst);
     fogDuring = glIsEnabled(GL_FOG);
@@ -291,7 +303,7 @@ TEST_F(Bubbles, PassDrawsAtTheEmittersAndRestoresState) {
   glVertex3f(-150, 150, 500);
   glEnd();
   glColor4f(0.0f, 0.0f, 0.5f, 1.0f);
-  DrawBubblePass(systems, emitters, QIPAONUM);
+  StepAndDrawPass(systems, emitters, QIPAONUM);
   const auto inBubble = gl_.Pixel(150 - 10, 150 - 75);  // inside the first column only
   EXPECT_NEAR(inBubble[1], 64, 2) << "what lies behind shows through";
   EXPECT_NEAR(inBubble[2], 128, 2) << "the bubble is added on top";

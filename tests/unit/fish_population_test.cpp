@@ -44,8 +44,6 @@ TEST(FishPopulation, SpeciesRangesFromCounts) {
 }
 
 TEST(FishPopulation, PlacementDrawsInOrderAndSetsLimits) {
-  SceneBox box;
-  box.xMin = -49, box.xMax = 49, box.yMin = -25, box.yMax = 25, box.zFront = -50;
   plat::SeedRand(21);
   static CFish fish[kMaxFish];  // constructed before the reference draws below
   plat::SeedRand(21);
@@ -62,7 +60,7 @@ TEST(FishPopulation, PlacementDrawsInOrderAndSetsLimits) {
     for (int k = 0; k < 3; ++k) plat::Rand();
   }
   plat::SeedRand(21);
-  PlaceFishSlots(fish, box);
+  PlaceFishSlots(fish, -25, 25);  // the box of a 1024 x 768 screen
   int low = 0;
   for (int i = 0; i < kMaxFish; ++i) {
     SCOPED_TRACE(testing::Message() << "slot " << i);
