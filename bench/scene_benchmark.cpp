@@ -434,7 +434,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   // is building and submitting the geometry, and the driver's share of the frame.
   window.Frame().MoveWindow(plat::Rect{0, 0, 64, 64});
   window.Drain();
-  view.m_scene.m_nViewWidth = view.m_scene.m_nViewHeight = 64;
+  view.m_scene.Resize(64, 64);
   window.Draw(20);
   int drawableW = 0, drawableH = 0;
   SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableW, &drawableH);

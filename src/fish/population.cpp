@@ -1,4 +1,4 @@
-// Species ranges, slot placement and the separation pass.
+// Species ranges, slot placement and limits, and the separation pass.
 #include "fish/population.h"
 
 #include "fish/fish.h"
@@ -54,6 +54,19 @@ void PlaceFishSlots(CFish fish[kMaxFish], float yMin, float yMax) {
     f.m_vPos[2] = static_cast<float>(plat::Rand() % 20 - 80);
     for (int k = 0; k < 3; ++k) plat::Rand();
     SetSlotLimits(f, yMin, yMax);
+  }
+}
+
+void FitFishSlots(CFish fish[kMaxFish], float yMin, float yMax) {
+  for (int i = 0; i < kMaxFish; ++i) {
+    CFish& f = fish[i];
+    const float oldTop = f.m_fMaxY, oldBottom = f.m_fMinY;
+    SetSlotLimits(f, yMin, yMax);
+    // Only a limit that came closer can leave a fish outside. A fish still below its bottom
+    // since placement is not lifted by a bottom that went down: its first move does that.
+    float& y = f.m_vPos[1];
+    if (f.m_fMaxY < oldTop && y > f.m_fMaxY) y = f.m_fMaxY;
+    if (f.m_fMinY > oldBottom && y < f.m_fMinY) y = f.m_fMinY;
   }
 }
 

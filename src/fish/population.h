@@ -26,6 +26,9 @@ SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]);
 // Places every slot once at scene start, in a tank whose bottom and top are yMin and yMax
 // (the scene box's); each slot swims within x -50..50, y yMin + 11..yMax - 10, z -85..-55.
 void PlaceFishSlots(CFish fish[kMaxFish], float yMin, float yMax);
+// Gives every slot the limits of a tank from yMin to yMax, as placement would. A fish the new
+// top or bottom passes by is put on it; every other fish stays where it is.
+void FitFishSlots(CFish fish[kMaxFish], float yMin, float yMax);
 
 // The separation pass for fish c against every other fish in play.
 void KeepFishApart(CFish fish[kMaxFish], int total, int c);

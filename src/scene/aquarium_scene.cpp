@@ -1,5 +1,5 @@
-// The spine of the aquarium: the one-time build of the scene, the order of one frame's step and
-// drawing, and its release.
+// The spine of the aquarium: the one-time build of the scene, its resize, the order of one
+// frame's step and drawing, and its release.
 #include "scene/aquarium_scene.h"
 
 #include <GL/gl.h>
@@ -78,6 +78,14 @@ bool CAquariumScene::BuildScene(int width, int height) {
 
   SetUpFirstFrameFog();
   return true;
+}
+
+void CAquariumScene::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  ComputeSceneBounds(width, height);
+  PlaceBackdropNet(m_net, m_sceneBox, m_sheetPhase.fPhase);
+  MoveBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
+  FitFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
 }
 
 void CAquariumScene::StepScene(unsigned char& showHelp, int* cursorIdle) {

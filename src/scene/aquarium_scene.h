@@ -1,4 +1,4 @@
-// CAquariumScene: everything a frame steps and draws, with its build, frame and free.
+// CAquariumScene: everything a frame steps and draws, with its build, resize, frame and free.
 #pragma once
 
 #include "fish/fish.h"
@@ -35,13 +35,22 @@ class CAquariumScene {
   CAquariumScene(const CAquariumScene&) = delete;
   CAquariumScene& operator=(const CAquariumScene&) = delete;
 
-  // Scene initialisation, with the GL context current, for a viewport of width x height
-  // pixels (the view passes the screen's size; a size that is not positive keeps 1680 x 1050):
-  // the outline font, the GL state and light, the scene box and the backdrop net; then, unless
-  // the temporary folder cannot be found, the built-in pictures, the settings load, the bubble
-  // emitters, the fish slots and the first frame's fog. False when the folder is missing: the
-  // caller says so, and the frames show what needs none of the rest.
+  // Scene initialisation, run once by the view's InitScene with the GL context current, for
+  // a viewport of width x height pixels (the view passes the screen's size; a size that is not
+  // positive keeps 1680 x 1050): the outline font, the GL state and light, the scene box and
+  // the backdrop net; then, unless the temporary folder cannot be found, the built-in
+  // pictures, the settings load, the bubble emitters, the fish slots and the first frame's
+  // fog. False when the folder is missing: the caller says so, and the frames show what needs
+  // none of the rest.
   bool BuildScene(int width, int height);
+  // Follows a viewport of width x height pixels, for a window whose size changes (the
+  // full-screen view keeps the screen's size and never calls it): the frustum and viewport of
+  // the next frames, and the scene box with what is measured against it, the backdrop net (at
+  // the same sway), the bubble emitters and the fish's limits. Nothing moves at once except
+  // what the new box would leave outside: the bubbles on their way up keep their places, as do
+  // the fish, except a fish beyond a top or bottom that came closer, which is put on it. A
+  // size that is not positive changes nothing.
+  void Resize(int width, int height);
   // One frame's simulation, in the frame's order: the warm-up count, the help frames (the
   // caller's F1 flag `showHelp`, cleared when the text's 200 frames are up), the cursor's idle
   // count when `cursorIdle` is given (the cursor hides once it reaches 100), the cycling
@@ -51,10 +60,12 @@ class CAquariumScene {
   // clear; the help text; the light level; the background quad; the fish; the backdrop sheet;
   // the bubbles; lighting off. `layers` leaves pieces out (the benchmark's floor).
   void DrawScene(unsigned layers = kAllLayers);
-  // One whole frame: StepScene, then DrawScene. The caller shows it (glFinish and the swap).
+  // One whole frame: StepScene, then DrawScene; the view runs it on every tick and paint, and
+  // then shows it (glFinish and the swap).
   void RenderFrame(unsigned char& showHelp, int* cursorIdle);
-  // Releases what BuildScene made in the GL context, which must still be current: the font's
-  // display lists and every texture. Once is enough; nothing when BuildScene never ran.
+  // Releases what BuildScene made in the GL context, which must still be current (the view's
+  // OnDestroy runs it before it lets the context go): the font's display lists and every
+  // texture. Once is enough; nothing when BuildScene never ran.
   void FreeScene();
 
   // Frames stepped so far, up to 50: slot i takes part from frame i on.

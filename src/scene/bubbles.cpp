@@ -195,6 +195,19 @@ void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const S
   }
 }
 
+void MoveBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box) {
+  for (int k = 0; k < 3; ++k) {
+    const float was[3] = {emitters[k][0], emitters[k][1], emitters[k][2]};
+    PlaceEmitter(emitters[k], k, box);
+    CParticleSystem& s = systems[k];
+    for (int i = 0; i < s.m_nAllocated; ++i) {
+      s.m_pParticles[i].x += was[0] - emitters[k][0];
+      s.m_pParticles[i].y += was[1] - emitters[k][1];
+      s.m_pParticles[i].z += was[2] - emitters[k][2];
+    }
+  }
+}
+
 void StepBubblePass(CBubbleSystem systems[3], int qipaonum) {
   for (int k = 0; k < 3; ++k) systems[k].Step(BubbleCount(qipaonum));
 }

@@ -65,6 +65,10 @@ class CBubbleSystem : public CParticleSystem {
 
 // Places the three emitters below the box and primes the systems (scene initialisation).
 void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box);
+// Moves the emitters below a new box. The bubbles on their way up keep their places in the
+// scene (their heights above the emitter change by the emitter's move), so only the bubbles
+// born from now on start at the new bottom.
+void MoveBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box);
 
 // The frame's bubble step: each system steps with 110 - qipaonum bubbles.
 void StepBubblePass(CBubbleSystem systems[3], int qipaonum);

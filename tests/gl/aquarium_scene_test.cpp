@@ -1,6 +1,6 @@
 // The scene on an offscreen context made current by the test itself, with no window: its build
 // (GL state, light, fog, what a missing temporary folder leaves out), its frame (projection,
-// light, warm-up), the seam between its step and its drawing, and its release.
+// light, warm-up), the seam between its step and its drawing, its resize and its release.
 #include "scene/aquarium_scene.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +230,115 @@ TEST_F(SceneFrame, SeveralStepsThenOneDrawingShowWhatFramesDrawnInTurnShow) {
   }
   ASSERT_EQ(ComputeSpeciesRanges(g_nFishCount).total, 30);
   EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// A resize to the size the scene has changes nothing; to another size, the box, the net, the
+// emitters and the fish's limits are those a scene built at that size has, the fish and the
+// bubbles keep their places, and the next frames draw in the new viewport.
+TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
+  constexpr int kSide = 320;
+  OffscreenGl gl(kSide, kSide);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  unsigned char showHelp = 1;
+  BuildAndDraw(scene, showHelp, 60);
+
+  struct Where {
+    float fish[kMaxFish][3];
+    float bubbles[3][110][3];  // in the scene: emitter + particle
+  };
+  const auto where = [&scene] {
+    Where w;
+    for (int i = 0; i < kMaxFish; ++i)
+      std::memcpy(w.fish[i], scene.m_fish[i].m_vPos, sizeof w.fish[i]);
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < 110; ++i) {
+        const Particle& p = scene.m_bubbles[k].m_pParticles[i];
+        w.bubbles[k][i][0] = scene.m_vEmitter[k][0] + p.x;
+        w.bubbles[k][i][1] = scene.m_vEmitter[k][1] + p.y;
+        w.bubbles[k][i][2] = scene.m_vEmitter[k][2] + p.z;
+      }
+    return w;
+  };
+  const auto expectNet = [&scene](const SceneBox& box) {
+    BackdropNet net;
+    PlaceBackdropNet(net, box, scene.m_sheetPhase.fPhase);
+    EXPECT_EQ(std::memcmp(net.pt, scene.m_net.pt, sizeof net.pt), 0);
+  };
+
+  const Where start = where();
+  const BackdropNet startNet = scene.m_net;
+  scene.Resize(kWidth, kHeight);
+  const Where same = where();
+  EXPECT_EQ(std::memcmp(&start, &same, sizeof start), 0);
+  EXPECT_EQ(std::memcmp(startNet.pt, scene.m_net.pt, sizeof startNet.pt), 0);
+  EXPECT_FLOAT_EQ(scene.m_sheetPhase.fPhase, 0.008f) << "a resize does not sway the sheet";
+
+  // Portrait: a taller box, so nothing is left outside and nothing moves.
+  scene.Resize(240, 320);
+  const SceneBox tall = SceneBoxForScreen(240, 320);
+  EXPECT_EQ(scene.m_nViewWidth, 240);
+  EXPECT_EQ(scene.m_nViewHeight, 320);
+  EXPECT_EQ(std::memcmp(&scene.m_sceneBox, &tall, sizeof tall), 0);
+  ASSERT_LT(tall.yMin, -25.0f);
+  expectNet(tall);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(scene.m_vEmitter[k][1], tall.yMin - 5);
+  const Where portrait = where();
+  for (int i = 0; i < kMaxFish; ++i) {
+    EXPECT_EQ(std::memcmp(start.fish[i], portrait.fish[i], sizeof start.fish[i]), 0) << i;
+    EXPECT_FLOAT_EQ(scene.m_fish[i].m_fMinY, tall.yMin + 11) << i;
+    EXPECT_FLOAT_EQ(scene.m_fish[i].m_fMaxY, tall.yMax - 10) << i;
+  }
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 110; ++i)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(portrait.bubbles[k][i][c], start.bubbles[k][i][c], 1e-4f) << k << "," << i;
+
+  scene.RenderFrame(showHelp, nullptr);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 240);
+  EXPECT_EQ(viewport[3], 320);
+  GLdouble p[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  EXPECT_NEAR(p[0], 2.0 / 0.8, 1e-6) << "0.4 on the shorter side, now the width";
+  gl.SavePng("scene_resized_to_240x320");
+
+  // Swim a while in the tall tank, then back to the landscape box: the fish the lower top or
+  // the higher bottom leaves outside are put on it, and the others stay.
+  for (int frame = 0; frame < 400; ++frame) scene.RenderFrame(showHelp, nullptr);
+  const Where swum = where();
+  scene.Resize(kWidth, kHeight);
+  int kept = 0, putOnALimit = 0;
+  for (int i = 0; i < kMaxFish; ++i) {
+    const CFish& f = scene.m_fish[i];
+    EXPECT_FLOAT_EQ(f.m_fMaxY, 15) << i;
+    EXPECT_FLOAT_EQ(f.m_fMinY, -14) << i;
+    const float y = swum.fish[i][1];
+    if (y > 15) {
+      EXPECT_EQ(f.m_vPos[1], 15) << i;
+      ++putOnALimit;
+    } else if (y < -14 && y >= tall.yMin + 11) {
+      EXPECT_EQ(f.m_vPos[1], -14) << i;
+      ++putOnALimit;
+    } else {
+      EXPECT_EQ(f.m_vPos[1], y) << i;
+      ++kept;
+    }
+    EXPECT_EQ(f.m_vPos[0], swum.fish[i][0]) << i;
+    EXPECT_EQ(f.m_vPos[2], swum.fish[i][2]) << i;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(putOnALimit, 0) << "the tall tank let some fish swim beyond the short one";
+
+  // A window with no area changes nothing.
+  const Where last = where();
+  scene.Resize(0, 200);
+  scene.Resize(200, -1);
+  EXPECT_EQ(scene.m_nViewWidth, kWidth);
+  const Where after = where();
+  EXPECT_EQ(std::memcmp(&last, &after, sizeof last), 0);
+  scene.FreeScene();
 }
 
 TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {

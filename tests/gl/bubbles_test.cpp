@@ -183,6 +183,41 @@ TEST_F(Bubbles, EmittersAndPriming) {
         << entry.path();
 }
 
+// A taller box moves the emitters down to its bottom; the bubbles already rising stay where
+// they are in the scene, and only those born afterwards start from the new bottom.
+TEST_F(Bubbles, EmittersFollowANewBottomAndTheBubblesKeepTheirPlaces) {
+  CBubbleSystem systems[3];
+  float emitters[3][3];
+  SetUpBubbleEmitters(systems, emitters, kBox1024);
+  float before[3][110][3];
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 110; ++i) {
+      const Particle& p = systems[k].m_pParticles[i];
+      before[k][i][0] = emitters[k][0] + p.x;
+      before[k][i][1] = emitters[k][1] + p.y;
+      before[k][i][2] = emitters[k][2] + p.z;
+    }
+  SceneBox tall = kBox1024;
+  tall.yMin = -39, tall.yMax = 39;  // a portrait screen's
+  MoveBubbleEmitters(systems, emitters, tall);
+  const float expected[3][3] = {{0, -44, -150}, {0, -44, -250}, {0, -44, -100}};
+  for (int k = 0; k < 3; ++k) {
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(emitters[k][c], expected[k][c]) << k << "," << c;
+    for (int i = 0; i < 110; ++i) {
+      const Particle& p = systems[k].m_pParticles[i];
+      EXPECT_NEAR(emitters[k][0] + p.x, before[k][i][0], 1e-4f) << k << "," << i;
+      EXPECT_NEAR(emitters[k][1] + p.y, before[k][i][1], 1e-4f) << k << "," << i;
+      EXPECT_NEAR(emitters[k][2] + p.z, before[k][i][2], 1e-4f) << k << "," << i;
+    }
+  }
+  // A bubble at its end is born again just above the new emitter.
+  systems[0].m_pParticles[0].life = 0.0f;
+  systems[0].m_pParticles[0].fade = 1.0f;
+  systems[0].Step(1);
+  EXPECT_LE(systems[0].m_pParticles[0].y, 0.0f);
+  EXPECT_GE(systems[0].m_pParticles[0].y, -1.0f);
+}
+
 // Frames no one sees may skip the drawing, and only the drawing: the bubbles, the random
 // numbers left for the next frame and the GL state come out as if drawn.
 TEST_F(Bubbles, AdvancingWithoutDrawingLeavesWhatDrawingLeaves) {
