@@ -177,13 +177,9 @@ void CFishSettingsDlg::ClearFish() {
   }
 }
 
-// A changed count repaints the whole window rather than the 25 x 20 corner that holds the
-// number: a few controls and one picture cost less than keeping a damaged region.
-void CFishSettingsDlg::InvalidateCount(int cell) {
-  if (NamesCell(cell)) Invalidate(true);
-  UpdateTotal();
-}
-
+// A changed count or cell repaints the whole window rather than the 25 x 20 corner that holds
+// the number or the cell's box: a few controls and one picture cost less than keeping a damaged
+// region.
 void CFishSettingsDlg::InvalidateCell(int cell) {
   if (NamesCell(cell)) Invalidate(true);
   UpdateTotal();

@@ -38,8 +38,10 @@ class CFishSettingsDlg : public plat::Dialog {
   void DeleteFish();
   void RandomFish();
   void ClearFish();
-  void InvalidateCount(int cell);
+  // Repaints `cell` when it names one, and updates the total in any case. A count lies in its
+  // cell's corner, and windows repaint whole, so both come to the same.
   void InvalidateCell(int cell);
+  void InvalidateCount(int cell) { InvalidateCell(cell); }
   void UpdateTotal();
 
   bool PreTranslateMessage(plat::Message& msg) override;
