@@ -1,5 +1,5 @@
-// CFish: construction, the per-frame Render and the animation values it computes first
-// (jaws, turning and bend, the six travelling waves).
+// CFish: construction, a frame's Step and Draw (Render is both), and the animation values a step
+// computes first (jaws, turning and bend, the six travelling waves).
 #include "fish/fish.h"
 
 #include <GL/gl.h>
