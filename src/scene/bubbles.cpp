@@ -199,11 +199,19 @@ void MoveBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const Sc
   for (int k = 0; k < 3; ++k) {
     const float was[3] = {emitters[k][0], emitters[k][1], emitters[k][2]};
     PlaceEmitter(emitters[k], k, box);
-    CParticleSystem& s = systems[k];
+    const float dx = was[0] - emitters[k][0], dy = was[1] - emitters[k][1],
+                dz = was[2] - emitters[k][2];
+    CBubbleSystem& s = systems[k];
     for (int i = 0; i < s.m_nAllocated; ++i) {
-      s.m_pParticles[i].x += was[0] - emitters[k][0];
-      s.m_pParticles[i].y += was[1] - emitters[k][1];
-      s.m_pParticles[i].z += was[2] - emitters[k][2];
+      s.m_pParticles[i].x += dx;
+      s.m_pParticles[i].y += dy;
+      s.m_pParticles[i].z += dz;
+    }
+    // What the last step kept too, for a drawing that comes before the next step.
+    for (int i = 0; i < s.m_nQuads; ++i) {
+      s.m_pQuads[i].x += dx;
+      s.m_pQuads[i].y += dy;
+      s.m_pQuads[i].z += dz;
     }
   }
 }

@@ -189,6 +189,8 @@ TEST_F(Bubbles, EmittersFollowANewBottomAndTheBubblesKeepTheirPlaces) {
   CBubbleSystem systems[3];
   float emitters[3][3];
   SetUpBubbleEmitters(systems, emitters, kBox1024);
+  systems[1].Step(60);  // a step's quads, kept for the drawing
+  const float keptY = emitters[1][1] + systems[1].m_pQuads[7].y;
   float before[3][110][3];
   for (int k = 0; k < 3; ++k)
     for (int i = 0; i < 110; ++i) {
@@ -200,6 +202,7 @@ TEST_F(Bubbles, EmittersFollowANewBottomAndTheBubblesKeepTheirPlaces) {
   SceneBox tall = kBox1024;
   tall.yMin = -39, tall.yMax = 39;  // a portrait screen's
   MoveBubbleEmitters(systems, emitters, tall);
+  EXPECT_NEAR(emitters[1][1] + systems[1].m_pQuads[7].y, keptY, 1e-4f) << "drawn where it was";
   const float expected[3][3] = {{0, -44, -150}, {0, -44, -250}, {0, -44, -100}};
   for (int k = 0; k < 3; ++k) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(emitters[k][c], expected[k][c]) << k << "," << c;
