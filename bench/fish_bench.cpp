@@ -8,34 +8,25 @@
 #include "fish/fish.h"
 #include "fish/population.h"
 #include "offscreen_gl.h"
+#include "scene/fish_pass.h"
+#include "scene/scene_gl.h"
 
 namespace {
 
 // Fifty fish placed as the scene places them, five of every species, already swimming.
 struct School {
   CFish fish[kMaxFish];
+  FishPassFrame frame;
   School() {
-    SceneBox box;
-    box.xMin = -49, box.xMax = 49, box.yMin = -25, box.yMax = 25, box.zFront = -50;
-    PlaceFishSlots(fish, box);
+    PlaceFishSlots(fish, -25, 25);  // the box of a 1024 x 768 screen
     for (int32_t& c : g_nFishCount) c = 5;
   }
 };
 
-// Everything Render does except the drawing, then the separation pass.
+// The pass's step: every fish's step, then the separation pass after each.
 void SimulateFrame(School& school) {
-  const int total = ComputeSpeciesRanges(g_nFishCount).total;
-  for (int i = 0; i < total && i < kMaxFish; ++i) {
-    CFish& f = school.fish[i];
-    FishPose pose;
-    f.Animate(pose);
-    f.EasePitch();
-    f.Wander();
-    benchmark::DoNotOptimize(pose);
-    f.Move();
-    f.UpdateBox();
-    KeepFishApart(school.fish, total, i);
-  }
+  StepFishPass(school.fish, kMaxFish, school.frame);
+  benchmark::DoNotOptimize(school.frame);
 }
 
 void BM_FishSimulation(benchmark::State& state) {
@@ -45,8 +36,8 @@ void BM_FishSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_FishSimulation)->Unit(benchmark::kMicrosecond);
 
-// The frame's fish pass into a 64 x 64 OSMesa context, lit and textured as in the scene,
-// finished every frame so the driver's work is counted.
+// The frame's fish pass into a 64 x 64 OSMesa context, with the scene's own GL state, view and
+// light, finished every frame so the driver's work is counted.
 // state.range(0): 1 culls every face, so only the submission and the vertex stage count.
 void BM_FishPassSubmitted(benchmark::State& state) {
   OffscreenGl gl(64, 64);
@@ -54,20 +45,9 @@ void BM_FishPassSubmitted(benchmark::State& state) {
     state.SkipWithError("no OSMesa context");
     return;
   }
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glFrustum(-0.4, 0.4, -0.4, 0.4, 1, 1000);
-  glMatrixMode(GL_MODELVIEW);
-  const GLfloat one[4] = {1, 1, 1, 1}, position[4] = {1000, -1000, 1000, 1};
-  glLoadIdentity();
-  glLightfv(GL_LIGHT1, GL_AMBIENT, one);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, one);
-  glLightfv(GL_LIGHT1, GL_POSITION, position);
-  glEnable(GL_LIGHT1);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_DEPTH_TEST);
+  SetUpSceneGl();
+  glDisable(GL_BLEND);  // as every frame after the first leaves it
+  SetLightLevel(0);
   GLuint tex[12];
   glGenTextures(12, tex);
   std::uint8_t px[16 * 16 * 3];
@@ -83,10 +63,9 @@ void BM_FishPassSubmitted(benchmark::State& state) {
   }
   static School school;
   for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glTranslatef(0, 0, -7);
-    RenderFishPass(school.fish, tex, 50);
+    SetUpFrameView(64, 64);
+    StepFishPass(school.fish, kMaxFish, school.frame);
+    DrawFishPass(school.fish, tex, school.frame);
     glFinish();
   }
   state.SetLabel(state.range(0) ? "50 fish, OSMesa, faces culled" : "50 fish, 64 x 64 OSMesa");

@@ -49,8 +49,9 @@ void LoadList(benchmark::State& state, const std::string& count, int keys) {
   for (auto _ : state) {
     CCustomMusicDlg dlg(playback);
     dlg.Create(nullptr);
-    benchmark::DoNotOptimize(dlg.m_nTrackCount);
-    state.counters["tracks"] = dlg.m_nTrackCount;
+    const int tracks = dlg.TrackCount();
+    benchmark::DoNotOptimize(tracks);
+    state.counters["tracks"] = tracks;
   }
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);

@@ -1,7 +1,7 @@
-// quillfin-bench: CPU and wall time of the aquarium's own frames (the view's BuildScene and
-// RenderFrame in the program's own frame window), the floor under them, the simulation alone,
-// the frame at a tiny viewport, start-up and memory of the real program, its frame pacing, and
-// a pixel record of frames that proves a change left every pixel as it was.
+// quillfin-bench: CPU and wall time of the aquarium's own frames (the view's scene built and
+// drawn by the view's RenderFrame in the program's own frame window), the floor under them, the
+// simulation alone, the frame at a tiny viewport, start-up and memory of the real program, its
+// frame pacing, and a pixel record of frames that proves a change left every pixel as it was.
 //
 // Output is one "name: value" line per figure. CPU time is getrusage(RUSAGE_SELF) user +
 // system, so llvmpipe's rasteriser threads count.
@@ -29,6 +29,8 @@
 #include "platform/screen.h"
 #include "private_display.h"
 #include "program_run.h"
+#include "res/app_strings.h"
+#include "res/resource_ids.h"
 #include "scene_steps.h"
 
 namespace {
@@ -241,7 +243,8 @@ class SceneWindow {
     plat::Screen::SetOffscreenSize(width, height);
     frame_ = std::make_unique<CMainFrame>();
     app_.SetMainWindow(frame_.get());
-    if (!frame_->LoadFrame(kIdMainFrame, kAppName, plat::kStyleOverlappedWindow)) return false;
+    if (!frame_->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
+      return false;
     frame_->CenterWindow();
     frame_->UpdateWindow();
     frame_->ShowWindow(plat::ShowCommand::kShowMaximized);
@@ -349,7 +352,7 @@ void WritePpm(const std::string& path, int w, int h, const std::vector<unsigned 
 // seeded by the program, so two builds that draw the same thing give the same record.
 int RunPixels(const Options& o, SceneWindow& window) {
   CAquariumView& view = window.View();
-  const int w = view.m_nViewWidth, h = view.m_nViewHeight;
+  const int w = view.m_scene.m_nViewWidth, h = view.m_scene.m_nViewHeight;
   std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
   std::vector<std::string> expected;
   if (!o.checkPixels.empty()) {
@@ -362,7 +365,7 @@ int RunPixels(const Options& o, SceneWindow& window) {
   }
   std::ofstream record;
   if (!o.recordPixels.empty()) record.open(o.recordPixels);
-  const int first = view.m_nWarmup;  // frames the window's own first paint drew
+  const int first = view.m_scene.m_nWarmup;  // frames the window's own first paint drew
   int differing = 0, firstDiffering = 0;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
@@ -433,7 +436,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   // is building and submitting the geometry, and the driver's share of the frame.
   window.Frame().MoveWindow(plat::Rect{0, 0, 64, 64});
   window.Drain();
-  view.m_nViewWidth = view.m_nViewHeight = 64;
+  view.m_scene.Resize(64, 64);
   window.Draw(20);
   int drawableW = 0, drawableH = 0;
   SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableW, &drawableH);

@@ -3,6 +3,8 @@
 
 #include "app/main_frame.h"
 #include "platform/instance_lock.h"
+#include "res/app_strings.h"
+#include "res/resource_ids.h"
 
 CAquariumApp::CAquariumApp(const CommandLine& options) : m_options(options) {}
 CAquariumApp::~CAquariumApp() = default;
@@ -13,13 +15,14 @@ bool CAquariumApp::InitInstance() {
   static plat::InstanceLock s_appLock;
   s_firstLock.Acquire("FirstMyProject_Vosk");
   if (s_firstLock.AlreadyExists()) ExitProcess(0);
-  s_appLock.Acquire(kAppName);
+  s_appLock.Acquire(res::kAppName);
   if (s_appLock.AlreadyExists()) return false;
 
   m_pFrame = std::make_unique<CMainFrame>();
   m_pFrame->m_wndView.m_frameCap.SetMaxFps(m_options.maxFps);
   SetMainWindow(m_pFrame.get());
-  if (!m_pFrame->LoadFrame(kIdMainFrame, kAppName, plat::kStyleOverlappedWindow)) return false;
+  if (!m_pFrame->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
+    return false;
   m_pFrame->CenterWindow();
   m_pFrame->UpdateWindow();
   m_pFrame->ShowWindow(plat::ShowCommand::kShowMaximized);

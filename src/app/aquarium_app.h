@@ -7,11 +7,6 @@
 
 class CMainFrame;
 
-// The application's name: the frame's title and the name of its instance lock.
-constexpr const char* kAppName = "QuillfinScr";
-// The resource the frame is loaded from: its icon.
-constexpr int kIdMainFrame = 128;
-
 class CAquariumApp : public plat::App {
  public:
   explicit CAquariumApp(const CommandLine& options = CommandLine());

@@ -1,5 +1,5 @@
-// CAquariumView: its window class, pixel format and GL context, and the handlers of size,
-// erase, paint, timer and destroy that run the frame loop.
+// CAquariumView: its window class, pixel format and GL context, the scene's set-up and frame,
+// and the handlers of size, erase, paint, timer and destroy that run the frame loop.
 #include "app/aquarium_view.h"
 
 #include <GL/gl.h>
@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <new>
 
-#include "app/aquarium_app.h"
 #include "audio/ambient_sound.h"
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
 #include "platform/message_box.h"
+#include "platform/screen.h"
+#include "res/app_strings.h"
 
 int g_nCursorIdle = 0;
 
@@ -77,17 +78,24 @@ void CAquariumView::InitScene() {
     m_glContext.Create(*m_pDC);
     m_glContext.MakeCurrent(*m_pDC);
   }
-  BuildScene();
+  if (!m_scene.BuildScene(plat::Screen::Width(), plat::Screen::Height())) {
+    plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
+    return;
+  }
+  m_pMusicDlg.reset(new (std::nothrow) CCustomMusicDlg);
+  if (m_pMusicDlg) m_pMusicDlg->Create(this);
+  m_pBackgroundDlg.reset(new (std::nothrow) CCustomBackgroundDlg);
+  if (m_pBackgroundDlg) m_pBackgroundDlg->Create(this);
 }
 
 bool CAquariumView::SetupPixelFormat() {
   const int format = m_pDC ? m_pDC->ChoosePixelFormat(kViewPixelFormat) : 0;
   if (format == 0) {
-    plat::MessageBox::Show(this, "ChoosePixelFormat failed", kAppName);
+    plat::MessageBox::Show(this, "ChoosePixelFormat failed", res::kAppName);
     return false;
   }
   if (!m_pDC->SetPixelFormat(format)) {
-    plat::MessageBox::Show(this, "SetPixelFormat failed", kAppName);
+    plat::MessageBox::Show(this, "SetPixelFormat failed", res::kAppName);
     return false;
   }
   return true;
@@ -107,6 +115,12 @@ void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
 void CAquariumView::OnPaint() { RenderFrame(); }
+
+void CAquariumView::RenderFrame() {
+  m_scene.RenderFrame(m_bShowHelp, &g_nCursorIdle);
+  glFinish();
+  plat::GlContext::SwapCurrentBuffers();
+}
 
 void CAquariumView::OnTimer(uintptr_t id) {
   plat::App* app = plat::App::Current();
@@ -133,6 +147,7 @@ void CAquariumView::OnTimer(uintptr_t id) {
 }
 
 void CAquariumView::OnDestroy() {
+  m_scene.FreeScene();  // while the context is still current
   plat::GlContext::ReleaseCurrent();
   m_glContext.Delete();
   m_pDC.reset();

@@ -1,17 +1,13 @@
-// CAquariumView: the GL child of the frame. It owns the GL context and the whole scene by
-// value, and draws a frame on every tick of its 1 ms timer.
+// CAquariumView: the GL child of the frame. It owns the GL context, the frame timer and the two
+// hidden dialogs, holds the scene by value, and has it draw a frame on every tick of the timer.
 #pragma once
 #include <memory>
 
 #include "app/frame_rate_cap.h"
-#include "fish/fish.h"
-#include "fish/population.h"
 #include "platform/gl_context.h"
 #include "platform/gl_drawable.h"
 #include "platform/window.h"
-#include "scene/backdrop.h"
-#include "scene/bubbles.h"
-#include "scene/scene_box.h"
+#include "scene/aquarium_scene.h"
 
 class CCustomMusicDlg;
 class CCustomBackgroundDlg;
@@ -32,31 +28,22 @@ class CAquariumView : public plat::Window {
   CAquariumView();
   ~CAquariumView() override;
 
-  // The one-time set-up from OnCreate: DC object, pixel format and context, then BuildScene.
+  // The one-time set-up from OnCreate: DC object, pixel format and context, the scene built
+  // for the screen's size, then the two hidden dialogs.
   void InitScene();
-  // The scene's own set-up; needs only a current GL context, whoever made it.
-  void BuildScene();
   // Chooses and sets the pixel format on m_pDC; reports a failure in a message box.
   bool SetupPixelFormat();
-  void ComputeSceneBounds();
-  // One whole frame, ending with the buffer swap.
+  // One whole frame, as a tick or a paint draws it: the scene's frame with this view's help
+  // flag and the cursor's idle count, then glFinish and the buffer swap.
   void RenderFrame();
 
-  int m_nWarmup = 0;
+  // The help text is shown; F1 inverts it, and the scene clears it when the text's time is up.
   unsigned char m_bShowHelp = 1;
   std::unique_ptr<plat::GlDrawable> m_pDC;
-  int m_nViewWidth = 1680, m_nViewHeight = 1050;
-  float m_fCameraZ = -5.0f;
-  SceneBox m_sceneBox;
-  unsigned int m_texBackdrop = 0;
-  unsigned int m_texFish[12] = {};
-  // The hidden play list player and picture list, made at the end of BuildScene.
+  CAquariumScene m_scene;
+  // The hidden play list player and picture list, made at the end of InitScene.
   std::unique_ptr<CCustomMusicDlg> m_pMusicDlg;
   std::unique_ptr<CCustomBackgroundDlg> m_pBackgroundDlg;
-  CBubbleSystem m_bubbles[3];
-  float m_vEmitter[3][3] = {};
-  BackdropNet m_net;
-  CFish m_fish[kMaxFish];
   plat::GlContext m_glContext;
   // Which timer ticks draw a frame (--max-fps); every one unless capped.
   CFrameRateCap m_frameCap;

@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include "fish/population.h"
+
 namespace {
 
 enum class OptionId {
@@ -48,7 +50,7 @@ const OptionSpec kOptions[] = {
      "draw into the screensaver daemon's window, else the root"},
     {OptionId::kWindowId, "window-id", ValueKind::kWindowId, "ID", 0, 0,
      "draw into the X window ID (0x... or decimal)"},
-    {OptionId::kFish, "fish", ValueKind::kNumber, "N", 0, 50,
+    {OptionId::kFish, "fish", ValueKind::kNumber, "N", 0, kMaxFish,
      "N fish (0 to 50), spread evenly over the ten species"},
     {OptionId::kBubbles, "bubbles", ValueKind::kNumber, "N", 0, 110,
      "N bubbles in each of the three columns (0 to 110)"},

@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "res/app_strings.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -27,7 +28,7 @@ bool CMainFrame::PreCreateWindow(plat::CreateStruct& cs) {
 int CMainFrame::OnCreate(const plat::CreateStruct& cs) {
   if (FrameWindow::OnCreate(cs) == -1) return -1;
   if (plat::Folders::TempPath().empty()) {
-    plat::MessageBox::Show(this, "Error Find TempPath.", "ERROR");
+    plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
     return 0;
   }
   if (!m_wndView.Create("", plat::kStyleChild | plat::kStyleVisible | plat::kStyleBorder,

@@ -6,13 +6,13 @@
 #include "controls/owner_draw_menu.h"
 #include "dialogs/fish_settings_dlg.h"
 #include "platform/app.h"
+#include "res/app_strings.h"
+#include "res/resource_ids.h"
 
 namespace {
 
 constexpr uint32_t ID_CMD_FISH_SETTINGS = 1034;
 constexpr uint32_t ID_CMD_EXIT = 1042;
-constexpr int kIconFishSettings = 180;
-constexpr int kIconExit = 175;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ void CAquariumView::OnRButtonDown(uint32_t flags, plat::Point pt) {
   COwnerDrawMenu menu;
   menu.CreatePopupMenu();
   // The records must outlive the tracking below.
-  const MenuItemRecord fishSettings{kIconFishSettings, kIconFishSettings, "  Add/Delete Fish"};
-  const MenuItemRecord exitItem{kIconExit, kIconExit, "  Exit"};
+  const MenuItemRecord fishSettings{res::kIconAddFish, res::kIconAddFish, res::kMenuFishSettings};
+  const MenuItemRecord exitItem{res::kIconExit, res::kIconExit, res::kMenuExit};
   menu.AppendOwnerDrawn(ID_CMD_FISH_SETTINGS, reinterpret_cast<uintptr_t>(&fishSettings));
   menu.AppendOwnerDrawn(ID_CMD_EXIT, reinterpret_cast<uintptr_t>(&exitItem));
   g_nCursorIdle = 0;
@@ -44,7 +44,7 @@ bool CAquariumView::OnCommand(uint64_t wParam, int64_t lParam) {
   switch (plat::CommandId(wParam)) {
     case ID_CMD_FISH_SETTINGS: {
       g_nCursorIdle = 0;
-      CFishSettingsDlg dialog;
+      CFishSettingsDlg dialog(&g_nCursorIdle);
       dialog.DoModal();
       return Window::OnCommand(wParam, lParam);
     }

@@ -12,6 +12,7 @@
 #include "assets/unpack_table.h"
 #include "platform/resources.h"
 #include "platform/write_all.h"
+#include "res/resource_ids.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void ReportUnwritable(const std::string& path) {
 }  // namespace
 
 int ExtractPackedResource(int id, const std::string& folder, const std::string& name) {
-  const plat::ResourceEntry* res = plat::Resources::Find("RCAD", id);
+  const plat::ResourceEntry* res = plat::Resources::Find(res::kPackedType, id);
   if (!res) return 0;
   const std::string packedPath = folder + name + ".ad";
   Fd out(CreateForWriting(packedPath));

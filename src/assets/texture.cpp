@@ -33,6 +33,12 @@ void LoadMipmappedTexture(const std::string& path, unsigned int& texture) {
                       rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // The minifying filter is set twice, and the second one is in force. The first is the plain
+  // linear pair that every texture here starts from; the backdrop then minifies through its
+  // mipmaps, because on a screen narrower than its 1024 pixels (and in a small preview) the
+  // sheet shows it smaller than it is, and a plain linear filter would let it shimmer. The
+  // first setting changes nothing that can be seen; it stays so that the parameters are set in
+  // the order they always have been.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

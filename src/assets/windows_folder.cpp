@@ -6,6 +6,7 @@
 
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "res/app_strings.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string GetWindowsFolder() {
                  "quillfin: Error Find TempPath. (no platform folder: check HOME and "
                  "XDG_CONFIG_HOME); the settings are kept in memory for this run only, and the "
                  "built-in pictures and sound are left out\n");
-    plat::MessageBox::Show(nullptr, "Error Find TempPath.", "ERROR");
+    plat::MessageBox::Show(nullptr, res::kTempPathError, res::kErrorCaption);
   }
   return *folder;
 }

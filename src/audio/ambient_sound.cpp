@@ -6,13 +6,13 @@
 #include "assets/packed_resource.h"
 #include "assets/windows_folder.h"
 #include "platform/sound.h"
+#include "res/resource_ids.h"
 #include "settings/settings.h"
 
 unsigned char g_bMusicActive = 1;
 int g_bAmbientPending = 1;
 
 namespace {
-constexpr int kAmbientSoundResource = 227;
 constexpr unsigned kLoudest = 65535;
 }  // namespace
 
@@ -21,7 +21,7 @@ void StartAmbientSound() {
   // Without a folder the sound would be unpacked over, and then deleted with, whatever files
   // of those names the folder the program started in holds: silence instead.
   if (folder.empty()) return;
-  ExtractPackedResource(kAmbientSoundResource, folder, "Music");
+  ExtractPackedResource(res::kAmbientSound, folder, "Music");
   // Only the low word counts; the setting is an attenuation.
   plat::Sound::SetVolume((kLoudest - static_cast<unsigned>(YINLIANG)) & 0xFFFF);
   // The player holds the whole sound in memory, so both files can go at once.

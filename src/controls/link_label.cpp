@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "app/aquarium_app.h"
 #include "platform/bell.h"
 #include "platform/dc.h"
 #include "platform/message_box.h"
 #include "platform/open_url.h"
+#include "res/app_strings.h"
 
 CLinkLabel::CLinkLabel() : m_crHoverText(plat::sys::kHighlight) {}
 
@@ -179,6 +179,6 @@ std::string CLinkLabel::LinkErrorMessage(int code) {
 }
 
 void CLinkLabel::ShowLinkError(int code) {
-  plat::MessageBox::ShowWithIcon(this, LinkErrorMessage(code), kAppName,
+  plat::MessageBox::ShowWithIcon(this, LinkErrorMessage(code), res::kAppName,
                                  plat::MessageIcon::kExclamation);
 }

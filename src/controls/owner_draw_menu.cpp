@@ -4,13 +4,14 @@
 #include "platform/bitmap.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
+#include "res/resource_ids.h"
 
 namespace {
 
 // Draws icon `id` of the program's resources at 24 x 24; nothing when it is missing or
 // cannot be read.
 void DrawResourceIcon(plat::Dc& dc, int id, int x, int y) {
-  const plat::ResourceEntry* entry = plat::Resources::Find("ICON", id);
+  const plat::ResourceEntry* entry = plat::Resources::Find(res::kIconType, id);
   if (!entry) return;
   plat::Bitmap icon;
   if (!icon.LoadBmp(entry->data, entry->size)) return;

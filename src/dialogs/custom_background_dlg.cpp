@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "app/aquarium_app.h"
 #include "dialogs/indexed_list.h"
 #include "dialogs/picture_file.h"
 #include "platform/message_box.h"
+#include "res/app_strings.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -63,5 +63,5 @@ void CCustomBackgroundDlg::Report(const std::string& text) {
   }
   ++m_nBoxesShown;
   // A box without a caption of its own carries the application's name.
-  m_pfnMessageBox(m_pParent ? m_pParent->TopLevel() : nullptr, text, kAppName);
+  m_pfnMessageBox(m_pParent ? m_pParent->TopLevel() : nullptr, text, res::kAppName);
 }

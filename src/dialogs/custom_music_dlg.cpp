@@ -93,15 +93,9 @@ void CCustomMusicDlg::LoadPlayList() {
   if (count > 0 && m_bMusicOn) PlayFromList();
 }
 
-void CCustomMusicDlg::RemoveAllTracks() {
-  m_tracks.clear();
-  m_nTrackCount = 0;
-}
+void CCustomMusicDlg::RemoveAllTracks() { m_tracks.clear(); }
 
-void CCustomMusicDlg::AppendTrack(const std::string& path) {
-  m_tracks.push_back(path);
-  m_nTrackCount = static_cast<int>(m_tracks.size());
-}
+void CCustomMusicDlg::AppendTrack(const std::string& path) { m_tracks.push_back(path); }
 
 void CCustomMusicDlg::PlayFromList() {
   OpenTrack(0);
@@ -109,7 +103,7 @@ void CCustomMusicDlg::PlayFromList() {
 }
 
 int CCustomMusicDlg::ChooseTrack(int start) const {
-  const int n = m_nTrackCount;
+  const int n = TrackCount();
   switch (m_nPlayMode) {
     case kRepeatAll:
       if (m_nPlayState != kPlaying) return 0;
@@ -131,7 +125,7 @@ bool CCustomMusicDlg::TryTrack(int track) {
 }
 
 void CCustomMusicDlg::OpenTrack(int start) {
-  const int n = m_nTrackCount;
+  const int n = TrackCount();
   if (n <= 0) return;
   int track = ChooseTrack(start);
   if (track < 0 || track >= n) track = 0;
@@ -165,7 +159,7 @@ void CCustomMusicDlg::OpenTrack(int start) {
 
 void CCustomMusicDlg::StartPlayback() {
   // Nothing to play, or the last OpenTrack found no track that plays: stay stopped.
-  if (m_nTrackCount <= 0 || !m_pPlayback->CanPlay()) return;
+  if (TrackCount() <= 0 || !m_pPlayback->CanPlay()) return;
   m_nPlayState = kPlaying;
   m_pPlayback->Play();
   m_bListButtonsEnabled = 0;
@@ -180,23 +174,9 @@ void CCustomMusicDlg::StopPlayback() {
   m_bListButtonsEnabled = 1;
 }
 
-void CCustomMusicDlg::SetModeRepeatOne() {
-  m_nPlayMode = kRepeatOne;
-  m_bRepeatOne = 1;
-  m_bRepeatAll = 0;
-  m_bRandom = 0;
-}
-
-void CCustomMusicDlg::SetModeRepeatAll() {
-  m_nPlayMode = kRepeatAll;
-  m_bRepeatOne = 0;
-  m_bRepeatAll = 1;
-  m_bRandom = 0;
-}
-
-void CCustomMusicDlg::SetModeRandom() {
-  m_nPlayMode = kRandom;
-  m_bRepeatOne = 0;
-  m_bRepeatAll = 0;
-  m_bRandom = 1;
+void CCustomMusicDlg::SetPlayMode(PlayMode mode) {
+  m_nPlayMode = mode;
+  m_bRepeatOne = mode == kRepeatOne ? 1 : 0;
+  m_bRepeatAll = mode == kRepeatAll ? 1 : 0;
+  m_bRandom = mode == kRandom ? 1 : 0;
 }

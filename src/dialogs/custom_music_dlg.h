@@ -49,9 +49,13 @@ class CCustomMusicDlg {
   void OpenTrack(int start);
   void StartPlayback();
   void StopPlayback();
-  void SetModeRepeatOne();
-  void SetModeRepeatAll();
-  void SetModeRandom();
+  // Sets m_nPlayMode and leaves exactly its box checked.
+  void SetPlayMode(PlayMode mode);
+  void SetModeRepeatOne() { SetPlayMode(kRepeatOne); }
+  void SetModeRepeatAll() { SetPlayMode(kRepeatAll); }
+  void SetModeRandom() { SetPlayMode(kRandom); }
+  // Tracks in the play list.
+  int TrackCount() const { return static_cast<int>(m_tracks.size()); }
 
   bool HasPollTimer() const { return m_bPolling; }
 
@@ -59,7 +63,6 @@ class CCustomMusicDlg {
   int m_nCurrentTrack = -1;
   int m_nPlayMode = kRepeatOne;
   int m_nMusicVolume = 1000;
-  int m_nTrackCount = 0;
   int m_nPosition = 0;
   CMusicPlayer m_player;
   CAppProfile m_profile;

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/aquarium_view.h"
 #include "platform/control_style.h"
 #include "platform/dc.h"
 #include "platform/paint_dc.h"
 #include "platform/rand.h"
 #include "platform/resources.h"
+#include "res/app_strings.h"
+#include "res/resource_ids.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -31,7 +32,7 @@ const plat::ControlTemplate kControls[] = {
     {plat::Dialog::kIdOk, ControlClass::kButton, "OK", 211, 209, 47, 21, plat::kStyleTabStop},
     {plat::Dialog::kIdCancel, ControlClass::kButton, "Cancel", 283, 209, 47, 21,
      plat::kStyleTabStop},
-    {CFishSettingsDlg::kIdLink, ControlClass::kStatic, QUILLFIN_HOME_PAGE, 9, 332, 113, 12,
+    {CFishSettingsDlg::kIdLink, ControlClass::kStatic, res::kHomePage, 9, 332, 113, 12,
      plat::kStyleVisible},
     {CFishSettingsDlg::kIdTotal, ControlClass::kStatic, "Total:", 256, 332, 77, 8,
      plat::kStyleVisible},
@@ -39,7 +40,7 @@ const plat::ControlTemplate kControls[] = {
 
 const plat::DialogTemplate kTemplate = {
     CFishSettingsDlg::IDD,
-    "Fish Settings - Free 3D Quillfin Screensaver 1.0",
+    res::kFishSettingsCaption,
     plat::kStyleCaption | plat::kStyleSysMenu,
     "sans",
     8,
@@ -58,14 +59,10 @@ constexpr plat::Colour kTotalBack = 0xC6D6CC;
 
 }  // namespace
 
-void ApplyFishCounts(const int32_t counts[kSpeciesCount]) {
-  for (int j = 0; j < kSpeciesCount; ++j)
-    g_nFishCount[j] = counts[j] > kMaxFish ? kMaxFish : counts[j];
-}
-
 const plat::DialogTemplate& FishSettingsTemplate() { return kTemplate; }
 
-CFishSettingsDlg::CFishSettingsDlg() : plat::Dialog(kTemplate) {
+CFishSettingsDlg::CFishSettingsDlg(int* cursorIdle)
+    : plat::Dialog(kTemplate), m_pCursorIdle(cursorIdle) {
   for (int32_t& n : m_nCount) n = 10;
 }
 
@@ -87,7 +84,8 @@ bool CFishSettingsDlg::OnInitDialog() {
     m_rcCell[i] = plat::Rect{left, top, left + m_nCellWidth, top + m_nCellHeight};
     m_nCount[i] = 10;
   }
-  if (const plat::ResourceEntry* entry = plat::Resources::Find("BITMAP", kSpeciesBitmap))
+  if (const plat::ResourceEntry* entry =
+          plat::Resources::Find(res::kBitmapType, res::kSpeciesBitmap))
     m_bmpSpecies.LoadBmp(entry->data, entry->size);
   LoadCounts();
   SetTimer(kSaveTimer, kSavePeriodMs);
@@ -146,10 +144,10 @@ void CFishSettingsDlg::OnLButtonDblClk(uint32_t, plat::Point) { AddFish(); }
 void CFishSettingsDlg::OnRButtonDblClk(uint32_t, plat::Point) { DeleteFish(); }
 
 void CFishSettingsDlg::AddFish() {
-  if (!NamesCell(m_nSelected) || m_nTotal >= kMaxTotal) return;
+  if (!NamesCell(m_nSelected) || m_nTotal >= kMaxFish) return;
   // Capped before counting up: a damaged file may hold a count near the int's limit.
   int32_t& n = m_nCount[m_nSelected];
-  n = n >= kMaxTotal ? kMaxTotal : n + 1;
+  n = n >= kMaxFish ? kMaxFish : n + 1;
   InvalidateCount(m_nSelected);
 }
 
@@ -165,7 +163,7 @@ void CFishSettingsDlg::RandomFish() {
   for (int i = 0; i < kSpeciesCount; ++i) {
     const int v = plat::Rand() % 3 + 1;
     sum += v;
-    m_nCount[i] = sum >= kMaxTotal ? 0 : v;
+    m_nCount[i] = sum >= kMaxFish ? 0 : v;
   }
   InvalidateCell(m_nSelected);
   for (int i = 0; i < kSpeciesCount; ++i) InvalidateCount(i);
@@ -179,13 +177,9 @@ void CFishSettingsDlg::ClearFish() {
   }
 }
 
-// A changed count repaints the whole window rather than the 25 x 20 corner that holds the
-// number: a few controls and one picture cost less than keeping a damaged region.
-void CFishSettingsDlg::InvalidateCount(int cell) {
-  if (NamesCell(cell)) Invalidate(true);
-  UpdateTotal();
-}
-
+// A changed count or cell repaints the whole window rather than the 25 x 20 corner that holds
+// the number or the cell's box: a few controls and one picture cost less than keeping a damaged
+// region.
 void CFishSettingsDlg::InvalidateCell(int cell) {
   if (NamesCell(cell)) Invalidate(true);
   UpdateTotal();
@@ -195,7 +189,7 @@ void CFishSettingsDlg::UpdateTotal() {
   // Summed wide: ten counts from a damaged file could overflow an int.
   int64_t total = 0;
   for (const int32_t n : m_nCount) total += n;
-  SetDlgItemText(kIdTotal, "Total:" + std::to_string(total) + "/50");
+  SetDlgItemText(kIdTotal, "Total:" + std::to_string(total) + "/" + std::to_string(kMaxFish));
   m_nTotal = static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
@@ -245,8 +239,7 @@ bool CFishSettingsDlg::OnCommand(uint64_t wParam, int64_t lParam) {
 
 void CFishSettingsDlg::OnTimer(uintptr_t id) {
   SaveCounts();
-  // Keeps the aquarium's cursor showing while the dialog is open.
-  g_nCursorIdle = 0;
+  if (m_pCursorIdle) *m_pCursorIdle = 0;
   Dialog::OnTimer(id);
 }
 

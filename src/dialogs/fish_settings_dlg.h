@@ -12,9 +12,6 @@
 #include "platform/dialog_template.h"
 #include "platform/rect.h"
 
-// g_nFishCount[j] = counts[j], at most 50 fish of a species.
-void ApplyFishCounts(const int32_t counts[kSpeciesCount]);
-
 // Dialog template 102.
 const plat::DialogTemplate& FishSettingsTemplate();
 
@@ -27,13 +24,13 @@ class CFishSettingsDlg : public plat::Dialog {
   static constexpr int kIdClear = 1010;
   static constexpr int kIdLink = 1037;
   static constexpr int kIdTotal = 1001;
-  static constexpr int kSpeciesBitmap = 129;
   static constexpr uintptr_t kSaveTimer = 1;
   static constexpr uint32_t kSavePeriodMs = 500;
-  static constexpr int kMaxTotal = 50;
   static constexpr int kDeselectBelowY = 450;  // a click lower down clears the selection
 
-  CFishSettingsDlg();
+  // `cursorIdle`, when given, is the aquarium's count of frames since the mouse last moved:
+  // the save timer holds it at 0, so the cursor keeps showing while the dialog is open.
+  explicit CFishSettingsDlg(int* cursorIdle = nullptr);
 
   void LoadCounts();
   void SaveCounts();
@@ -41,8 +38,10 @@ class CFishSettingsDlg : public plat::Dialog {
   void DeleteFish();
   void RandomFish();
   void ClearFish();
-  void InvalidateCount(int cell);
+  // Repaints `cell` when it names one, and updates the total in any case. A count lies in its
+  // cell's corner, and windows repaint whole, so both come to the same.
   void InvalidateCell(int cell);
+  void InvalidateCount(int cell) { InvalidateCell(cell); }
   void UpdateTotal();
 
   bool PreTranslateMessage(plat::Message& msg) override;
@@ -74,4 +73,5 @@ class CFishSettingsDlg : public plat::Dialog {
   CSkinButton m_btnAdd, m_btnDelete, m_btnRandom, m_btnClear, m_btnOK, m_btnCancel;
   CLinkLabel m_linkHome;
   plat::Bitmap m_bmpSpecies;  // bitmap 129; empty when the program carries none
+  int* m_pCursorIdle;
 };

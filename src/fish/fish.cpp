@@ -1,5 +1,5 @@
-// CFish: construction, the per-frame Render and the animation values it computes first
-// (jaws, turning and bend, the six travelling waves).
+// CFish: construction, a frame's Step and Draw (Render is both), and the animation values a step
+// computes first (jaws, turning and bend, the six travelling waves).
 #include "fish/fish.h"
 
 #include <GL/gl.h>
@@ -109,17 +109,28 @@ CFish::CFish()
 CFish::~CFish() {}
 
 void CFish::Render(int species) {
-  FishPose pose;
-  Animate(pose);
-  glPushMatrix();
-  glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);  // model z becomes scene y
+  FishDrawing drawing;
+  Step(drawing);
+  Draw(species, drawing);
+}
+
+void CFish::Step(FishDrawing& drawing) {
+  Animate(drawing.pose);
   EasePitch();
-  float h = m_fHeading * kDegToRad;
-  glRotatef(-m_fPitch, std::sin(h), -std::cos(h), 0.0f);
-  Wander();
-  DrawPieces(species, pose);
+  drawing.fPitch = m_fPitch;
+  drawing.fHeading = m_fHeading;
+  Wander();  // changes the targets, the speed and the mouth, none of what is drawn now
+  for (int c = 0; c < 3; ++c) drawing.vPos[c] = m_vPos[c];
   Move();
   UpdateBox();
+}
+
+void CFish::Draw(int species, const FishDrawing& drawing) {
+  glPushMatrix();
+  glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);  // model z becomes scene y
+  const float h = drawing.fHeading * kDegToRad;
+  glRotatef(-drawing.fPitch, std::sin(h), -std::cos(h), 0.0f);
+  DrawPieces(species, drawing.pose);
   glPopMatrix();
 }
 
@@ -218,6 +229,11 @@ void CFish::Animate(FishPose& pose) {
   Tick(m_oscDorsal, kFinPeriod);
   SampleWave(m_oscDorsal, pose.D, 0, 7,
              [s](int i, float w) { return static_cast<float>(6 - i) * 0.0025f * w * s; });
+  // The dorsal fin's wave runs at twice the pace of the other fins': ticked twice a frame,
+  // its phase steps every 3 or 4 frames instead of every 7. The tail, anal and pectoral fins
+  // flap slowly while the long dorsal fin ripples along the back, which is the look the fin's
+  // constants were tuned for. The second tick comes after D is sampled, so a frame draws the
+  // phase of its first tick.
   Tick(m_oscDorsal, kFinPeriod);
   Tick(m_oscPectoral, kFinPeriod);
   SampleWave(m_oscPectoral, pose.F, 0, 7,

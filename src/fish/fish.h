@@ -32,16 +32,32 @@ struct FishPose {
 
 constexpr int kStationCount = 11;
 
+// A fish as a frame draws it: what its step computed before the fish moved on.
+struct FishDrawing {
+  FishPose pose;
+  float vPos[3];   // where it is drawn: its position before this frame's move
+  float fPitch;    // drawn pitch, degrees
+  float fHeading;  // drawn heading, degrees
+};
+
 class CFish {
  public:
   CFish();
   virtual ~CFish();
 
   // One frame of this fish, drawn as species `species` (0..9, picks the dorsal-fin
-  // profile); the caller has bound the species texture and translated to m_vPos.
+  // profile); the caller has bound the species texture and translated to m_vPos. It is Step
+  // followed by Draw; the scene's frame steps every fish before it draws any.
   void Render(int species);
+  // The frame's step of this fish, in the order of its frame: Animate, EasePitch and Wander;
+  // then what the drawing needs is kept in `drawing`; then Move and UpdateBox. No GL.
+  void Step(FishDrawing& drawing);
+  // Draws the fish as `drawing` keeps it, as species `species`; the caller has bound the
+  // species texture and translated to drawing.vPos.
+  void Draw(int species, const FishDrawing& drawing);
 
-  // Steps 1-4 of a frame: jaws and mouth toggle, turning and bend, the six waves. No GL.
+  // The animation values of a frame, computed before the fish is drawn: the jaw offsets and
+  // the mouth toggle, the station angles of turning and bend, and the six waves. No GL.
   void Animate(FishPose& pose);
   // The drawn pitch follows the target pitch by one degree per frame.
   void EasePitch();

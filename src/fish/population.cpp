@@ -1,7 +1,5 @@
-// Species ranges, slot placement, the frame's fish pass and the separation pass.
+// Species ranges, slot placement and limits, and the separation pass.
 #include "fish/population.h"
-
-#include <GL/gl.h>
 
 #include "fish/fish.h"
 #include "platform/rand.h"
@@ -10,12 +8,21 @@ int32_t g_nFishCount[kSpeciesCount];
 
 namespace {
 
+void SetSlotLimits(CFish& f, float yMin, float yMax) {
+  f.SetLimits(-50, 50, yMax - 20, yMin + 6, -85, -55);
+}
+
 bool Overlap(const FishBox& a, const FishBox& b) {
   return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY &&
          a.minZ <= b.maxZ && b.minZ <= a.maxZ;
 }
 
 }  // namespace
+
+void ApplyFishCounts(const int32_t counts[kSpeciesCount]) {
+  for (int j = 0; j < kSpeciesCount; ++j)
+    g_nFishCount[j] = counts[j] > kMaxFish ? kMaxFish : counts[j];
+}
 
 SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]) {
   SpeciesRanges r{};
@@ -32,37 +39,34 @@ SpeciesRanges ComputeSpeciesRanges(const int32_t counts[kSpeciesCount]) {
   return r;
 }
 
-void PlaceFishSlots(CFish fish[kMaxFish], const SceneBox& box) {
+void PlaceFishSlots(CFish fish[kMaxFish], float yMin, float yMax) {
   for (int i = 0; i < kMaxFish; ++i) {
     CFish& f = fish[i];
     for (int k = 0; k < 4; ++k) plat::Rand();
     f.m_vPos[0] = static_cast<float>(plat::Rand() % 100 - 50);
     if (plat::Rand() % 3 != 0) {
-      f.m_vPos[1] = static_cast<float>(plat::Rand() % 40) + box.yMin + 6;
+      f.m_vPos[1] = static_cast<float>(plat::Rand() % 40) + yMin + 6;
       f.m_fSpeed = 0.1f;
     } else {
-      f.m_vPos[1] = box.yMin + 6;
+      f.m_vPos[1] = yMin + 6;
       f.m_fSpeed = 0.05f;
     }
     f.m_vPos[2] = static_cast<float>(plat::Rand() % 20 - 80);
     for (int k = 0; k < 3; ++k) plat::Rand();
-    f.SetLimits(-50, 50, box.yMax - 20, box.yMin + 6, -85, -55);
+    SetSlotLimits(f, yMin, yMax);
   }
 }
 
-void RenderFishPass(CFish fish[kMaxFish], const unsigned int texFish[12], int warmup) {
-  const SpeciesRanges r = ComputeSpeciesRanges(g_nFishCount);
-  for (int i = 0; i < r.total && i <= warmup && i < kMaxFish; ++i) {
-    glPushMatrix();
-    glTranslatef(fish[i].m_vPos[0], fish[i].m_vPos[1], fish[i].m_vPos[2]);
-    for (int j = 0; j < kSpeciesCount; ++j) {
-      if (i >= r.start[j] && i < r.start[j] + r.count[j]) {
-        glBindTexture(GL_TEXTURE_2D, texFish[j]);
-        fish[i].Render(j);
-      }
-    }
-    glPopMatrix();
-    KeepFishApart(fish, r.total, i);
+void FitFishSlots(CFish fish[kMaxFish], float yMin, float yMax) {
+  for (int i = 0; i < kMaxFish; ++i) {
+    CFish& f = fish[i];
+    const float oldTop = f.m_fMaxY, oldBottom = f.m_fMinY;
+    SetSlotLimits(f, yMin, yMax);
+    // Only a limit that came closer can leave a fish outside. A fish still below its bottom
+    // since placement is not lifted by a bottom that went down: its first move does that.
+    float& y = f.m_vPos[1];
+    if (f.m_fMaxY < oldTop && y > f.m_fMaxY) y = f.m_fMaxY;
+    if (f.m_fMinY > oldBottom && y < f.m_fMinY) y = f.m_fMinY;
   }
 }
 

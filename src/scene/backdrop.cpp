@@ -5,9 +5,6 @@
 
 #include "settings/settings.h"
 
-float g_fSheetPhase = 0.0f;
-bool g_bSheetPhaseRising = true;
-
 namespace {
 
 constexpr float kPhaseStep = 0.008f;
@@ -18,11 +15,11 @@ constexpr double kSheetZ = -90.0;
 constexpr float kRowY[6] = {39.0f, 23.6f, 8.2f, -7.2f, -22.6f, -38.0f};
 constexpr int kMaxSubdiv = 16;
 
-void StepSheetPhase() {
+void StepSheetPhase(SheetPhase& phase) {
   if (BACKGROUND != 0 && BACKGROUND != 2) return;
-  g_fSheetPhase += g_bSheetPhaseRising ? kPhaseStep : -kPhaseStep;
-  if (g_fSheetPhase > kPhaseTop) g_bSheetPhaseRising = false;
-  if (g_fSheetPhase < kPhaseBottom) g_bSheetPhaseRising = true;
+  phase.fPhase += phase.bRising ? kPhaseStep : -kPhaseStep;
+  if (phase.fPhase > kPhaseTop) phase.bRising = false;
+  if (phase.fPhase < kPhaseBottom) phase.bRising = true;
 }
 
 void Emit(double s, double t, const BezierPoint& p) {
@@ -32,9 +29,13 @@ void Emit(double s, double t, const BezierPoint& p) {
 
 }  // namespace
 
-void BuildBackdropNet(BackdropNet& net, const SceneBox& box) {
-  StepSheetPhase();
-  const double phi = g_fSheetPhase;
+void BuildBackdropNet(BackdropNet& net, const SceneBox& box, SheetPhase& phase) {
+  StepSheetPhase(phase);
+  PlaceBackdropNet(net, box, phase.fPhase);
+}
+
+void PlaceBackdropNet(BackdropNet& net, const SceneBox& box, float phase) {
+  const double phi = phase;
   const double halfHeight = 0.5 * (static_cast<double>(box.yMax) - box.yMin);
   const double stretch =
       halfHeight > kSheetLaidOutHalfHeight ? halfHeight / kSheetLaidOutHalfHeight : 1.0;

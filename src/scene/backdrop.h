@@ -12,9 +12,12 @@ struct BackdropNet {
 };
 
 // Sway of the sheet's top rows in scene units, stepped by every BuildBackdropNet while
-// BACKGROUND is 0 or 2; it swings between -0.5 and 1, rising first.
-extern float g_fSheetPhase;
-extern bool g_bSheetPhaseRising;
+// BACKGROUND is 0 or 2; it swings between -0.5 and 1, rising first. The net is built once, while
+// BACKGROUND still holds 0, so a run's sheet sways by one step: 0.008.
+struct SheetPhase {
+  float fPhase = 0.0f;
+  bool bRising = true;
+};
 
 // The rows' heights suit a box reaching this far above and below the middle; a taller box
 // (a portrait screen's) stretches them by the same ratio, as a wider box spreads the columns.
@@ -23,9 +26,11 @@ constexpr double kSheetLaidOutHalfHeight = 25.0;
 // the bottom row is the one that decides whether the sheet fills a view.
 constexpr double kSheetBottomRowBelowMiddle = 38.0;
 
-// Steps the phase and places the 6 x 6 control points across the box's width at depth -90,
-// stretched to the box's height where it is taller than kSheetLaidOutHalfHeight.
-void BuildBackdropNet(BackdropNet& net, const SceneBox& box);
+// Steps the phase, then places the net for it (scene initialisation).
+void BuildBackdropNet(BackdropNet& net, const SceneBox& box, SheetPhase& phase);
+// Places the 6 x 6 control points across the box's width at depth -90, the top rows swayed by
+// `phase`, stretched to the box's height where it is taller than kSheetLaidOutHalfHeight.
+void PlaceBackdropNet(BackdropNet& net, const SceneBox& box, float phase);
 // Draws the patch as nSubdiv triangle strips with texture coordinates (immediate mode).
 void DrawBackdropSheet(const BackdropNet& net);
 // The curve with its parameter reversed: t = 0 gives p[5], t = 1 gives p[0].

@@ -1,4 +1,4 @@
-// Background colours: fixed, two-colour gradient and cycling.
+// Background colours: fixed, two-colour gradient and cycling, and the cycle's step.
 #include "scene/background.h"
 
 #include <GL/gl.h>
@@ -6,9 +6,6 @@
 #include <cmath>
 
 #include "settings/settings.h"
-
-float g_fBackPhase = 0.0f;
-bool g_bBackPhaseLoaded = false;
 
 namespace {
 
@@ -72,7 +69,19 @@ void SkipQuad() {
 
 }  // namespace
 
-void DrawBackgroundQuad(const SceneBox& box) {
+void StepBackgroundPhase(BackgroundPhase& phase) {
+  if (BACK_AUTOJIANBIAN == 0) return;
+  if (!phase.bLoaded) {
+    phase.fPhase = LOCKBACK_ROT;
+    phase.bLoaded = true;
+  }
+  if (CHECK_LOCKBACK == 0) {
+    phase.fPhase += kPhaseStep;
+    if (phase.fPhase >= kPhaseWrap) phase.fPhase = 0.0f;
+  }
+}
+
+void DrawBackgroundQuad(const SceneBox& box, float phase) {
   if (BACK_GUDING != 0) {
     if (FixedQuadIsInvisible()) {
       SkipQuad();
@@ -84,15 +93,7 @@ void DrawBackgroundQuad(const SceneBox& box) {
     DrawQuad(box, [](int corner) { ColourFromSetting(corner < 2 ? BACK_COLOR2 : BACK_COLOR1); });
   }
   if (BACK_AUTOJIANBIAN != 0) {
-    if (!g_bBackPhaseLoaded) {
-      g_fBackPhase = LOCKBACK_ROT;
-      g_bBackPhaseLoaded = true;
-    }
-    if (CHECK_LOCKBACK == 0) {
-      g_fBackPhase += kPhaseStep;
-      if (g_fBackPhase >= kPhaseWrap) g_fBackPhase = 0.0f;
-    }
-    const float p = g_fBackPhase;
+    const float p = phase;
     const float a = p / 30.0f, b = p * 0.04f, c = p / 17.0f;
     const Rgb bottom{1.0f - std::cos(a), 1.0f - std::sin(b), 1.0f - std::cos(c)};
     const Rgb topRight{std::sin(a), std::cos(b), std::sin(c)};

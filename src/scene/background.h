@@ -3,9 +3,14 @@
 #include "scene/scene_box.h"
 
 // Phase of the cycling colours, in radians as sine and cosine take it.
-extern float g_fBackPhase;
-// Set once the phase has been taken from LOCKBACK_ROT; it is never reloaded within a run.
-extern bool g_bBackPhaseLoaded;
+struct BackgroundPhase {
+  float fPhase = 0.0f;
+  bool bLoaded = false;  // taken from LOCKBACK_ROT; it is never reloaded within a run
+};
 
-// Draws the quads of the background modes that are on, in their fixed order.
-void DrawBackgroundQuad(const SceneBox& box);
+// One frame's step of the cycling colours while BACK_AUTOJIANBIAN is on: the phase starts at
+// LOCKBACK_ROT the first time, then advances by 0.2 a frame unless CHECK_LOCKBACK holds it.
+void StepBackgroundPhase(BackgroundPhase& phase);
+// Draws the quads of the background modes that are on, in their fixed order; the cycling
+// colours are those of `phase`.
+void DrawBackgroundQuad(const SceneBox& box, float phase);

@@ -1,4 +1,5 @@
-// CParticleSystem and CBubbleSystem: birth, motion, rebirth and drawing of bubbles.
+// CParticleSystem and CBubbleSystem: birth, motion, rebirth and drawing of bubbles, and the
+// three emitters with the frame's bubble step and pass.
 #include "scene/bubbles.h"
 
 #include <GL/gl.h>
@@ -10,6 +11,7 @@
 #include "assets/texture.h"
 #include "assets/windows_folder.h"
 #include "platform/rand.h"
+#include "res/resource_ids.h"
 #include "settings/settings.h"
 
 namespace {
@@ -21,7 +23,6 @@ constexpr float kStartLife = 200.0f;
 constexpr float kFloor = -25.0f, kCeiling = 130.0f;
 constexpr float kEmitterDepth[3] = {100.0f, 200.0f, 50.0f};
 constexpr float kPassOffset[3] = {5.0f, -45.0f, -60.0f};
-constexpr int kBubbleResource = 166;
 const char* const kBubblePicture = "Particle1";
 
 float RandomX() { return static_cast<float>(plat::Rand() % 200 - 100); }
@@ -42,6 +43,13 @@ void RandomColour(Particle& p) {
   p.r = static_cast<float>(plat::Rand() % 255);
   p.g = static_cast<float>(plat::Rand() % 255);
   p.b = static_cast<float>(plat::Rand() % 255);
+}
+
+// Emitter k below the box: at its bottom, and at its own depth behind the front.
+void PlaceEmitter(float emitter[3], int k, const SceneBox& box) {
+  emitter[0] = 0.0f;
+  emitter[1] = box.yMin - 5.0f;
+  emitter[2] = box.zFront - kEmitterDepth[k];
 }
 
 void Rebirth(Particle& p) {
@@ -79,7 +87,14 @@ bool CParticleSystem::Init(int count) {
 CBubbleSystem::~CBubbleSystem() = default;
 
 bool CBubbleSystem::Init(int count) {
+  m_pQuads.reset();
+  m_nQuads = 0;
   if (!CParticleSystem::Init(count)) return false;
+  m_pQuads.reset(new (std::nothrow) BubbleQuad[count]());
+  if (!m_pQuads) {
+    CParticleSystem::Init(0);
+    return false;
+  }
   for (int i = 0; i < m_nCount; ++i) {
     Particle& p = m_pParticles[i];
     p.x = RandomX();
@@ -102,7 +117,7 @@ bool CBubbleSystem::Init(int count) {
   const std::string folder = GetWindowsFolder();
   if (!folder.empty()) {
     const std::string base = folder + kBubblePicture;
-    ExtractPackedResource(kBubbleResource, folder, kBubblePicture);
+    ExtractPackedResource(res::kBubblePicture, folder, kBubblePicture);
     LoadTexture(base + ".bmp", m_texBubble);
     DeleteFileAt(base + ".ad");
     DeleteFileAt(base + ".bmp");
@@ -122,50 +137,56 @@ void CBubbleSystem::Update() {
   }
 }
 
-void CBubbleSystem::Draw(int count) { Step(count, true); }
-
-void CBubbleSystem::AdvanceWithoutDrawing(int count) { Step(count, false); }
-
-void CBubbleSystem::Step(int count, bool draw) {
+void CBubbleSystem::Step(int count) {
   if (count < 0) count = 0;
   if (count > m_nAllocated) count = m_nAllocated;
   m_nCount = count;
-
-  glBindTexture(GL_TEXTURE_2D, m_texBubble);
-  if (draw) glBegin(GL_QUADS);
   for (int i = 0; i < m_nCount; ++i) {
     const Particle& p = m_pParticles[i];
     // A fresh shimmer every frame; the stored position is left alone.
     const float jx = static_cast<float>(plat::Rand() % 20) * 0.01f;
     const float jz = static_cast<float>(plat::Rand() % 20) * 0.01f;
-    if (!draw) continue;
-    const float x = p.x + jx, y = p.y, z = p.z + jz, s = p.size;
-    if (m_bColoured) {
-      glColor3ub(static_cast<GLubyte>(p.r), static_cast<GLubyte>(p.g), static_cast<GLubyte>(p.b));
-    }
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(x - s, y - s, z);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(x - s, y + s, z);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(x + s, y + s, z);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(x + s, y - s, z);
+    m_pQuads[i] = BubbleQuad{p.x + jx,
+                             p.y,
+                             p.z + jz,
+                             p.size,
+                             static_cast<unsigned char>(p.r),
+                             static_cast<unsigned char>(p.g),
+                             static_cast<unsigned char>(p.b)};
   }
-  if (draw) {
-    glEnd();
-  } else if (m_nCount > 0) {
-    glTexCoord2f(0.0f, 1.0f);  // the current coordinate the last corner would have left
-  }
+  m_nQuads = m_nCount;
   Update();
+}
+
+void CBubbleSystem::Draw() {
+  glBindTexture(GL_TEXTURE_2D, m_texBubble);
+  glBegin(GL_QUADS);
+  for (int i = 0; i < m_nQuads; ++i) {
+    const BubbleQuad& q = m_pQuads[i];
+    if (m_bColoured) glColor3ub(q.r, q.g, q.b);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(q.x - q.s, q.y - q.s, q.z);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(q.x - q.s, q.y + q.s, q.z);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(q.x + q.s, q.y + q.s, q.z);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(q.x + q.s, q.y - q.s, q.z);
+  }
+  glEnd();
+  if (m_bColoured) glColor3ub(255, 255, 255);
+}
+
+void CBubbleSystem::AdvanceWithoutDrawing(int count) {
+  Step(count);
+  glBindTexture(GL_TEXTURE_2D, m_texBubble);
+  if (m_nQuads > 0) glTexCoord2f(0.0f, 1.0f);  // the current coordinate the last corner leaves
   if (m_bColoured) glColor3ub(255, 255, 255);
 }
 
 void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box) {
   for (int k = 0; k < 3; ++k) {
-    emitters[k][0] = 0.0f;
-    emitters[k][1] = box.yMin - 5.0f;
-    emitters[k][2] = box.zFront - kEmitterDepth[k];
+    PlaceEmitter(emitters[k], k, box);
     systems[k].Init(kBubblesPerColumn);
     systems[k].m_bColoured = 0;
     // Spread the columns out before the first frame. Drawn, these frames would land in a
@@ -174,7 +195,32 @@ void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const S
   }
 }
 
-void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3], int qipaonum) {
+void MoveBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box) {
+  for (int k = 0; k < 3; ++k) {
+    const float was[3] = {emitters[k][0], emitters[k][1], emitters[k][2]};
+    PlaceEmitter(emitters[k], k, box);
+    const float dx = was[0] - emitters[k][0], dy = was[1] - emitters[k][1],
+                dz = was[2] - emitters[k][2];
+    CBubbleSystem& s = systems[k];
+    for (int i = 0; i < s.m_nAllocated; ++i) {
+      s.m_pParticles[i].x += dx;
+      s.m_pParticles[i].y += dy;
+      s.m_pParticles[i].z += dz;
+    }
+    // What the last step kept too, for a drawing that comes before the next step.
+    for (int i = 0; i < s.m_nQuads; ++i) {
+      s.m_pQuads[i].x += dx;
+      s.m_pQuads[i].y += dy;
+      s.m_pQuads[i].z += dz;
+    }
+  }
+}
+
+void StepBubblePass(CBubbleSystem systems[3], int qipaonum) {
+  for (int k = 0; k < 3; ++k) systems[k].Step(BubbleCount(qipaonum));
+}
+
+void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3]) {
   glPushMatrix();
   glDisable(GL_FOG);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -184,7 +230,7 @@ void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3], int qi
     glPushMatrix();
     glTranslatef(emitters[k][0] + kPassOffset[0], emitters[k][1] + kPassOffset[1],
                  emitters[k][2] + kPassOffset[2]);
-    systems[k].Draw(BubbleCount(qipaonum));
+    systems[k].Draw();
     glPopMatrix();
   }
   glDisable(GL_BLEND);

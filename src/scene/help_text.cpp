@@ -1,4 +1,4 @@
-// CreateOutlineFont, PrintOutline and DrawHelpText.
+// CreateOutlineFont and DeleteOutlineFont, PrintOutline, and the help text's step and draw.
 #include "scene/help_text.h"
 
 #include <GL/gl.h>
@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "res/app_strings.h"
+
 unsigned int g_nFontBase = 0;
-int g_nHelpFrames = 0;
 plat::GlyphMetrics g_GlyphMetrics[256];
 
 namespace {
@@ -24,10 +25,10 @@ struct HelpLine {
 };
 
 constexpr HelpLine kHelpLines[4] = {
-    {-5.5f, 2.0f, -60.0f, "Free 3D Quillfin Screensaver 1.0"},
-    {-4.0f, -1.0f, -60.0f, "[Right Click]: Toolbar popup"},
-    {-4.0f, -2.0f, -60.0f, "[ESC]: Exit"},
-    {-4.0f, -4.0f, -60.0f, QUILLFIN_HOME_PAGE},
+    {-5.5f, 2.0f, -60.0f, res::kHelpTitle},
+    {-4.0f, -1.0f, -60.0f, res::kHelpMenu},
+    {-4.0f, -2.0f, -60.0f, res::kHelpExit},
+    {-4.0f, -4.0f, -60.0f, res::kHomePage},
 };
 
 }  // namespace
@@ -37,6 +38,12 @@ void CreateOutlineFont() {
   if (g_nFontBase == 0) return;
   const plat::OutlineFont font;
   font.BuildLists(g_nFontBase, 0, kBuiltCodes, kExtrusion, g_GlyphMetrics);
+}
+
+void DeleteOutlineFont() {
+  if (g_nFontBase == 0) return;
+  glDeleteLists(g_nFontBase, kFontCodes);
+  g_nFontBase = 0;
 }
 
 void PrintOutline(const char* format, ...) {
@@ -55,17 +62,16 @@ void PrintOutline(const char* format, ...) {
   glPopAttrib();
 }
 
-bool StepHelpFrames(unsigned char& showHelp) {
-  if (showHelp) ++g_nHelpFrames;
-  if (g_nHelpFrames > kShownFrames) {
+bool StepHelpFrames(unsigned char& showHelp, int& helpFrames) {
+  if (showHelp) ++helpFrames;
+  if (helpFrames > kShownFrames) {
     showHelp = 0;
-    g_nHelpFrames = 0;
+    helpFrames = 0;
   }
   return showHelp != 0;
 }
 
-void DrawHelpText(unsigned char& showHelp) {
-  if (!StepHelpFrames(showHelp)) return;
+void DrawHelpText() {
   // Plain extruded text in the current colour: a leftover bubble texture would only smear it.
   const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
   glDisable(GL_TEXTURE_2D);

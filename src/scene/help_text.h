@@ -3,17 +3,20 @@
 
 #include "platform/outline_font.h"
 
+// The first of the font's 256 display lists, one per character code; 0 while there is no font.
 extern unsigned int g_nFontBase;
-extern int g_nHelpFrames;
 // Measurements of codes 0..254, filled when the font is built.
 extern plat::GlyphMetrics g_GlyphMetrics[256];
 
 // Builds the 256 glyph display lists (the GL context must be current).
 void CreateOutlineFont();
+// Deletes them again (the GL context must be current); nothing without a font.
+void DeleteOutlineFont();
 // Formats like printf into 256 characters and draws the text at the current position.
 void PrintOutline(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Counts one frame of help: true when the text is to be drawn in this frame. Clears showHelp
-// once 200 frames have been shown.
-bool StepHelpFrames(unsigned char& showHelp);
-// One frame of help text; clears showHelp when its 200 frames are up.
-void DrawHelpText(unsigned char& showHelp);
+// One frame's step of the help text. `helpFrames` counts the frames shown since the text was
+// last hidden by expiry; `showHelp` is the F1 flag. True when the text is drawn in this frame;
+// once 200 frames have been shown, the flag and the count are cleared.
+bool StepHelpFrames(unsigned char& showHelp, int& helpFrames);
+// Draws the four lines in the camera's space, untextured, in the current colour.
+void DrawHelpText();

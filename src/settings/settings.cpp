@@ -23,7 +23,6 @@ namespace {
 
 const char kAquariumSection[] = "Aquarium Settings";
 const char kFishSection[] = "Fish Number";
-constexpr int kMaxCountInScene = 50;
 
 // How one key of "Aquarium Settings" is read. Exactly one of intValue and floatValue is set.
 struct KeyRule {
@@ -102,6 +101,7 @@ void LoadSettings() {
       *rule.intValue = number;
     }
   }
+  int32_t counts[kSpeciesCount];
   for (int j = 0; j < kSpeciesCount; ++j) {
     std::string key = IndexedKey("Fish", j);
     std::string text = profile.ReadText(kFishSection, key.c_str());
@@ -112,8 +112,9 @@ void LoadSettings() {
       count = plat::Rand() % 3 + 1;
       profile.SetText(kFishSection, key.c_str(), std::to_string(count));
     }
-    g_nFishCount[j] = count > kMaxCountInScene ? kMaxCountInScene : count;
+    counts[j] = count;
   }
+  ApplyFishCounts(counts);
   // A file that cannot be written (or no file at all) leaves the values in memory as they are.
   profile.Save();
   // After the save, so the file keeps its own values.

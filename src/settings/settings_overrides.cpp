@@ -19,9 +19,11 @@ void ApplySettingsOverrides() {
   if (g_overrides.fishTotal) {
     // Evenly: every species gets total / 10, and the first total % 10 species one more.
     const int total = *g_overrides.fishTotal;
+    int32_t counts[kSpeciesCount];
     for (int j = 0; j < kSpeciesCount; ++j) {
-      g_nFishCount[j] = total / kSpeciesCount + (j < total % kSpeciesCount ? 1 : 0);
+      counts[j] = total / kSpeciesCount + (j < total % kSpeciesCount ? 1 : 0);
     }
+    ApplyFishCounts(counts);
   }
   if (g_overrides.bubblesPerColumn) QIPAONUM = kBubblesPerColumn - *g_overrides.bubblesPerColumn;
   if (g_overrides.hideBackdrop) Show_Terra = 0;

@@ -31,11 +31,10 @@ void OrthoView() {
 
 // The net as a start builds it: the phase stepped once from 0, with BACKGROUND still 0.
 BackdropNet StartUpNet(const SceneBox& box) {
-  g_fSheetPhase = 0.0f;
-  g_bSheetPhaseRising = true;
+  SheetPhase phase;
   BACKGROUND = 0;
   BackdropNet net;
-  BuildBackdropNet(net, box);
+  BuildBackdropNet(net, box, phase);
   return net;
 }
 

@@ -28,6 +28,15 @@ struct BackgroundSettings {
   float lockRot = 0.0f;
 };
 
+// The cycling phase as a scene keeps it; Apply starts a new run.
+BackgroundPhase g_phase;
+
+// One frame's background as the scene has it: the phase's step, then the quad.
+void StepAndDrawQuad(const SceneBox& box) {
+  StepBackgroundPhase(g_phase);
+  DrawBackgroundQuad(box, g_phase.fPhase);
+}
+
 void Apply(const BackgroundSettings& s) {
   BACK_GUDING = s.guding;
   BACKCOLOR = s.backColor;
@@ -37,8 +46,7 @@ void Apply(const BackgroundSettings& s) {
   BACK_AUTOJIANBIAN = s.autoJianBian;
   CHECK_LOCKBACK = s.lock;
   LOCKBACK_ROT = s.lockRot;
-  g_bBackPhaseLoaded = false;
-  g_fBackPhase = 0.0f;
+  g_phase = BackgroundPhase{};
 }
 
 class Background : public ::testing::Test {
@@ -48,7 +56,7 @@ class Background : public ::testing::Test {
   void DrawFrame() {
     SetUpSceneView(kW, kH);
     glEnable(GL_LIGHTING);
-    DrawBackgroundQuad(kBox1024);
+    StepAndDrawQuad(kBox1024);
     glDisable(GL_LIGHTING);
   }
   Rgb At(int x, int y) {
@@ -119,7 +127,7 @@ std::array<Rgb, 4> CornerColours() {
   glLoadIdentity();
   glViewport(0, 0, 200, 200);
   glEnable(GL_LIGHTING);
-  const auto polygons = CapturePolygons([] { DrawBackgroundQuad(kBox1024); });
+  const auto polygons = CapturePolygons([] { StepAndDrawQuad(kBox1024); });
   glDisable(GL_LIGHTING);
   std::array<Rgb, 4> corners{};
   std::array<bool, 4> seen{};
@@ -163,7 +171,7 @@ TEST_F(Background, CyclingAtPhaseZeroOnScreen) {
   Apply({0, 0, 0, 0, 0, 1, 1, 0.0f});
   DrawFrame();
   gl_.SavePng("background_cycling_phase0");
-  EXPECT_EQ(g_fBackPhase, 0.0f);
+  EXPECT_EQ(g_phase.fPhase, 0.0f);
   for (int y = 0; y < kH; y += 7)
     for (int x = 0; x < kW; x += 7) {
       const Rgb p = At(x, y);
@@ -179,7 +187,7 @@ TEST_F(Background, LockedCycleKeepsItsColours) {
   DrawFrame();
   const Rgb first[2] = {At(0, 0), At(kW - 1, kH - 1)};
   for (int frame = 0; frame < 20; ++frame) DrawFrame();
-  EXPECT_FLOAT_EQ(g_fBackPhase, 40.0f);
+  EXPECT_FLOAT_EQ(g_phase.fPhase, 40.0f);
   EXPECT_EQ(At(0, 0), first[0]);
   EXPECT_EQ(At(kW - 1, kH - 1), first[1]);
 
@@ -192,21 +200,21 @@ TEST_F(Background, LockedCycleKeepsItsColours) {
 TEST_F(Background, PhaseStartsOnceAdvancesAndWraps) {
   Apply({0, 0, 0, 0, 0, 1, 0, 5.0f});
   DrawFrame();
-  EXPECT_FLOAT_EQ(g_fBackPhase, 5.2f);
+  EXPECT_FLOAT_EQ(g_phase.fPhase, 5.2f);
   LOCKBACK_ROT = 100.0f;  // never read again in this run
   DrawFrame();
-  EXPECT_FLOAT_EQ(g_fBackPhase, 5.4f);
+  EXPECT_FLOAT_EQ(g_phase.fPhase, 5.4f);
   BACK_AUTOJIANBIAN = 0;  // off and on again: the phase is kept, not reloaded
   DrawFrame();
   BACK_AUTOJIANBIAN = 1;
   DrawFrame();
-  EXPECT_NEAR(g_fBackPhase, 5.6f, 1e-5f);
+  EXPECT_NEAR(g_phase.fPhase, 5.6f, 1e-5f);
 
   Apply({0, 0, 0, 0, 0, 1, 0, 9999.9f});
   DrawFrame();
-  EXPECT_EQ(g_fBackPhase, 0.0f);
+  EXPECT_EQ(g_phase.fPhase, 0.0f);
   DrawFrame();
-  EXPECT_FLOAT_EQ(g_fBackPhase, 0.2f);
+  EXPECT_FLOAT_EQ(g_phase.fPhase, 0.2f);
 }
 
 TEST_F(Background, LeavesTexturingOnAndTheColourWhite) {
@@ -244,7 +252,7 @@ TEST_F(Background, BlackFixedQuadLeavesWhatTheClearLeft) {
     glLightfv(GL_LIGHT1, GL_AMBIENT, level);
     glLightfv(GL_LIGHT1, GL_DIFFUSE, level);
     glEnable(GL_LIGHTING);
-    DrawBackgroundQuad(kBox1024);
+    StepAndDrawQuad(kBox1024);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
     FrameResult r;

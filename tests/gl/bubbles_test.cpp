@@ -40,9 +40,21 @@ class Bubbles : public ::testing::Test {
   }
 };
 
-// Quads drawn by one Draw(count); Mesa reports each quad as two triangles.
+// One frame of a system as the scene has it: `count` bubbles stepped, then drawn as they were.
+void StepAndDraw(CBubbleSystem& system, int count) {
+  system.Step(count);
+  system.Draw();
+}
+
+// One frame's bubble step and pass.
+void StepAndDrawPass(CBubbleSystem systems[3], const float emitters[3][3], int qipaonum) {
+  StepBubblePass(systems, qipaonum);
+  DrawBubblePass(systems, emitters);
+}
+
+// Quads drawn by one frame of `count` bubbles; Mesa reports each quad as two triangles.
 int QuadsDrawn(CBubbleSystem& system, int count) {
-  const auto polygons = CapturePolygons([&] { system.Draw(count); });
+  const auto polygons = CapturePolygons([&] { StepAndDraw(system, count); });
   return static_cast<int>(polygons.size()) / 2;
 }
 
@@ -55,7 +67,7 @@ TEST_F(Bubbles, CountFollowsTheBubbleSetting) {
   for (CBubbleSystem& s : systems) ASSERT_TRUE(s.Init(110));
   for (const auto& c : cases) {
     const auto polygons =
-        CapturePolygons([&] { DrawBubblePass(systems, emitters, c.qipaonum); }, 1 << 18);
+        CapturePolygons([&] { StepAndDrawPass(systems, emitters, c.qipaonum); }, 1 << 18);
     EXPECT_EQ(static_cast<int>(polygons.size()), 3 * 2 * c.shown) << "QIPAONUM " << c.qipaonum;
     for (const CBubbleSystem& s : systems) EXPECT_EQ(s.m_nCount, c.shown) << c.qipaonum;
   }
@@ -66,8 +78,8 @@ TEST_F(Bubbles, DrawKeepsItsCountWithinTheParticles) {
   CBubbleSystem system;
   ASSERT_TRUE(system.Init(110));
   for (const auto& c : cases) {
-    EXPECT_EQ(QuadsDrawn(system, c.count), c.drawn) << "Draw(" << c.count << ")";
-    EXPECT_EQ(system.m_nCount, c.drawn) << "Draw(" << c.count << ")";
+    EXPECT_EQ(QuadsDrawn(system, c.count), c.drawn) << "Step(" << c.count << ")";
+    EXPECT_EQ(system.m_nCount, c.drawn) << "Step(" << c.count << ")";
   }
 }
 
@@ -88,7 +100,7 @@ TEST_F(Bubbles, ShimmerMovesTheQuadsButNeverTheStoredPositions) {
   std::vector<float> firstJitter;
   for (int frame = 0; frame < 2; ++frame) {
     const std::vector<Particle> before(system.m_pParticles, system.m_pParticles + 110);
-    const auto polygons = CapturePolygons([&] { system.Draw(110); });
+    const auto polygons = CapturePolygons([&] { StepAndDraw(system, 110); });
     ASSERT_EQ(polygons.size(), 220u);
     std::vector<float> jitter;
     for (int i = 0; i < 110; ++i) {
@@ -131,7 +143,7 @@ TEST_F(Bubbles, QuadCornersAndTextureCoordinates) {
   p.y = 20.0f;
   p.size = 2.0f;
   p.life = 200.0f;
-  const auto polygons = CapturePolygons([&] { system.Draw(1); });
+  const auto polygons = CapturePolygons([&] { StepAndDraw(system, 1); });
   ASSERT_EQ(polygons.size(), 2u);
   // Texture (0,0) bottom-left, (1,0) top-left, (1,1) top-right, (0,1) bottom-right: the
   // picture stands on its side, as the bubble art is drawn for.
@@ -171,6 +183,44 @@ TEST_F(Bubbles, EmittersAndPriming) {
         << entry.path();
 }
 
+// A taller box moves the emitters down to its bottom; the bubbles already rising stay where
+// they are in the scene, and only those born afterwards start from the new bottom.
+TEST_F(Bubbles, EmittersFollowANewBottomAndTheBubblesKeepTheirPlaces) {
+  CBubbleSystem systems[3];
+  float emitters[3][3];
+  SetUpBubbleEmitters(systems, emitters, kBox1024);
+  systems[1].Step(60);  // a step's quads, kept for the drawing
+  const float keptY = emitters[1][1] + systems[1].m_pQuads[7].y;
+  float before[3][110][3];
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 110; ++i) {
+      const Particle& p = systems[k].m_pParticles[i];
+      before[k][i][0] = emitters[k][0] + p.x;
+      before[k][i][1] = emitters[k][1] + p.y;
+      before[k][i][2] = emitters[k][2] + p.z;
+    }
+  SceneBox tall = kBox1024;
+  tall.yMin = -39, tall.yMax = 39;  // a portrait screen's
+  MoveBubbleEmitters(systems, emitters, tall);
+  EXPECT_NEAR(emitters[1][1] + systems[1].m_pQuads[7].y, keptY, 1e-4f) << "drawn where it was";
+  const float expected[3][3] = {{0, -44, -150}, {0, -44, -250}, {0, -44, -100}};
+  for (int k = 0; k < 3; ++k) {
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(emitters[k][c], expected[k][c]) << k << "," << c;
+    for (int i = 0; i < 110; ++i) {
+      const Particle& p = systems[k].m_pParticles[i];
+      EXPECT_NEAR(emitters[k][0] + p.x, before[k][i][0], 1e-4f) << k << "," << i;
+      EXPECT_NEAR(emitters[k][1] + p.y, before[k][i][1], 1e-4f) << k << "," << i;
+      EXPECT_NEAR(emitters[k][2] + p.z, before[k][i][2], 1e-4f) << k << "," << i;
+    }
+  }
+  // A bubble at its end is born again just above the new emitter.
+  systems[0].m_pParticles[0].life = 0.0f;
+  systems[0].m_pParticles[0].fade = 1.0f;
+  systems[0].Step(1);
+  EXPECT_LE(systems[0].m_pParticles[0].y, 0.0f);
+  EXPECT_GE(systems[0].m_pParticles[0].y, -1.0f);
+}
+
 // Frames no one sees may skip the drawing, and only the drawing: the bubbles, the random
 // numbers left for the next frame and the GL state come out as if drawn.
 TEST_F(Bubbles, AdvancingWithoutDrawingLeavesWhatDrawingLeaves) {
@@ -193,7 +243,7 @@ TEST_F(Bubbles, AdvancingWithoutDrawingLeavesWhatDrawingLeaves) {
     o.polygons = CapturePolygons([&] {
                    for (int f = 0; f < 5; ++f) {
                      if (draw) {
-                       system.Draw(60);
+                       StepAndDraw(system, 60);
                      } else {
                        system.AdvanceWithoutDrawing(60);
                      }
@@ -246,7 +296,7 @@ TEST_F(Bubbles, PassDrawsAtTheEmittersAndRestoresState) {
   GLint blendSrc = 0, blendDst = 0;
   GLboolean fogDuring = GL_TRUE;
   std::vector<FeedbackPolygon> polygons = CapturePolygons([&] {
-    DrawBubblePass(systems, emitters, QIPAONUM);
+    StepAndDrawPass(systems, emitters, QIPAONUM);
     glGetIntegerv(GL_BLEND_SRC, &blendSrc);
     glGetIntegerv(GL_BLEND_DST, &blendDst);
     fogDuring = glIsEnabled(GL_FOG);
@@ -291,7 +341,7 @@ TEST_F(Bubbles, PassDrawsAtTheEmittersAndRestoresState) {
   glVertex3f(-150, 150, 500);
   glEnd();
   glColor4f(0.0f, 0.0f, 0.5f, 1.0f);
-  DrawBubblePass(systems, emitters, QIPAONUM);
+  StepAndDrawPass(systems, emitters, QIPAONUM);
   const auto inBubble = gl_.Pixel(150 - 10, 150 - 75);  // inside the first column only
   EXPECT_NEAR(inBubble[1], 64, 2) << "what lies behind shows through";
   EXPECT_NEAR(inBubble[2], 128, 2) << "the bubble is added on top";

@@ -1,5 +1,7 @@
 // The frame's fish pass: which slots are drawn, with which species' texture, and which
 // fish are left untouched.
+#include "scene/fish_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,7 +71,8 @@ class FishPass : public ::testing::Test {
       where[i][0] = fish[i].m_vPos[0], where[i][1] = fish[i].m_vPos[1];
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    RenderFishPass(fish, tex, warmup);
+    StepFishPass(fish, warmup, kept);
+    DrawFishPass(fish, tex, kept);
     std::array<int, kMaxFish> shown;
     for (int i = 0; i < kMaxFish; ++i) {
       auto p = gl.Pixel(static_cast<int>((where[i][0] + 60) * 4),
@@ -92,6 +95,7 @@ class FishPass : public ::testing::Test {
 
   OffscreenGl gl{kW, kH};
   CFish fish[kMaxFish];
+  FishPassFrame kept;
   GLuint tex[12];
 };
 

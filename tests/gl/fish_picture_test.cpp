@@ -1,6 +1,5 @@
 // A picture of all ten species seen from the side, lit as the scene lights them, with
 // banded test skins painted in the skin layout's regions; saved as a test artefact.
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "fish/fish.h"
 #include "fish/skin_layout.h"
 #include "offscreen_gl.h"
+#include "scene/scene_gl.h"
 
 namespace {
 
@@ -70,31 +70,14 @@ std::vector<std::uint8_t> MakeSkin(int j) {
   return px;
 }
 
-// Sets up the view the aquarium frame uses: a 0.4 half-height frustum, the camera at
-// z = -7 looking toward -z, light 1 fixed in eye space, colour material, textures.
-void SetUpSceneView(float light) {
-  glViewport(0, 0, kWidth, kHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const double aspect = static_cast<double>(kWidth) / kHeight;
-  glFrustum(-0.4 * aspect, 0.4 * aspect, -0.4, 0.4, 1, 1000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  const GLfloat level[4] = {light, light, light, 1};
-  const GLfloat position[4] = {1000, -1000, 1000, 1};
-  glLightfv(GL_LIGHT1, GL_AMBIENT, level);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, level);
-  glLightfv(GL_LIGHT1, GL_POSITION, position);
-  glEnable(GL_LIGHT1);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-  glEnable(GL_TEXTURE_2D);
-  glShadeModel(GL_SMOOTH);
-  glEnable(GL_DEPTH_TEST);
-  glColor4f(1, 1, 1, 1);
-  gluLookAt(0, 0, -7, 0, 0, -500, 0, 1, 0);
+// The view and the light of the aquarium's frames, from the scene's own set-up, at light level
+// 40 (60 per cent), over a dark blue clear that tells the fish from the background.
+constexpr int kLightLevel = 40;
+void SetUpSceneView() {
+  SetUpSceneGl();
   glClearColor(0.05f, 0.1f, 0.2f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetUpFrameView(kWidth, kHeight);
+  SetLightLevel(kLightLevel);
 }
 
 struct Textures {
@@ -137,9 +120,8 @@ bool IsBackground(const std::array<std::uint8_t, 4>& p) {
 }
 
 // Draws one resting fish of each species in a 5 x 2 grid at z = -35.
-std::array<Cell, 10> DrawTenSpecies(OffscreenGl& gl, const Textures& tex, float light,
-                                    float heading) {
-  SetUpSceneView(light);
+std::array<Cell, 10> DrawTenSpecies(OffscreenGl& gl, const Textures& tex, float heading) {
+  SetUpSceneView();
   for (int j = 0; j < 10; ++j) {
     CFish f = RestingFish(7, heading);
     glPushMatrix();
@@ -183,7 +165,7 @@ TEST_F(FishPicture, TenSpeciesFromTheSideAreFishShapedAndDistinct) {
   Textures tex;
   for (float heading : {0.0f, 180.0f}) {
     SCOPED_TRACE(testing::Message() << "heading " << heading);
-    std::array<Cell, 10> cells = DrawTenSpecies(gl, tex, 0.6f, heading);
+    std::array<Cell, 10> cells = DrawTenSpecies(gl, tex, heading);
     gl.SavePng(heading == 0 ? "fish_species_left" : "fish_species_right");
     for (int j = 0; j < 10; ++j) {
       const Cell& c = cells[j];
@@ -215,7 +197,7 @@ TEST_F(FishPicture, OutlinesDifferExactlyByDorsalProfile) {
   Textures tex;
   std::vector<std::vector<std::uint8_t>> outline(10);
   for (int j = 0; j < 10; ++j) {
-    SetUpSceneView(0.6f);
+    SetUpSceneView();
     CFish f = RestingFish(8, 0);
     glPushMatrix();
     glTranslatef(0, 0, -20);
@@ -307,7 +289,7 @@ TEST_F(FishPicture, CloseUpPosesFaceAndClimbTheWayTheyShould) {
   Silhouette alone[4];
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "pose " << i);
-    SetUpSceneView(0.6f);
+    SetUpSceneView();
     DrawPose(tex, poses[i]);
     alone[i] = Measure(gl);
     const Silhouette& s = alone[i];
@@ -322,14 +304,14 @@ TEST_F(FishPicture, CloseUpPosesFaceAndClimbTheWayTheyShould) {
   // above the tail; the same pitch downward lowers it.
   for (const float pitch : {poses[3].pitch, -poses[3].pitch}) {
     SCOPED_TRACE(testing::Message() << "pitch " << pitch);
-    SetUpSceneView(0.6f);
+    SetUpSceneView();
     DrawPose(tex, {poses[3].species, 0, pitch, 0, 0, false});
     const Silhouette side = Measure(gl);
     EXPECT_EQ(side.leftMiddle > side.rightMiddle + 20, pitch > 0);
     EXPECT_EQ(side.leftMiddle < side.rightMiddle - 20, pitch < 0);
   }
 
-  SetUpSceneView(0.6f);
+  SetUpSceneView();
   for (const Pose& p : poses) DrawPose(tex, p);
   gl.SavePng("fish_closeup");
 }

@@ -10,6 +10,7 @@
 #include "fish/fish.h"
 #include "fish/population.h"
 #include "offscreen_gl.h"
+#include "scene/fish_pass.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ TEST(FishSchool, FiftyFishStayInTheTankForThousandsOfFrames) {
   OffscreenGl gl(1000, 400);
   ASSERT_TRUE(gl.ok());
   static CFish fish[kMaxFish];
-  SceneBox box;  // a 1024 x 768 screen
-  box.xMin = -49, box.xMax = 49, box.yMin = -25, box.yMax = 25, box.zFront = -50;
-  PlaceFishSlots(fish, box);
+  static FishPassFrame kept;
+  PlaceFishSlots(fish, -25, 25);  // the box of a 1024 x 768 screen
   for (int32_t& c : g_nFishCount) c = 5;
 
   glViewport(0, 0, gl.width(), gl.height());
@@ -51,7 +51,8 @@ TEST(FishSchool, FiftyFishStayInTheTankForThousandsOfFrames) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0, 0, -7, 0, 0, -500, 0, 1, 0);
-    RenderFishPass(fish, noTextures, warmup);
+    StepFishPass(fish, warmup, kept);
+    DrawFishPass(fish, noTextures, kept);
     for (int i = 0; i <= warmup && i < kMaxFish; ++i) {  // the fish drawn so far
       const CFish& f = fish[i];
       everCrowded |= f.m_bCrowded;

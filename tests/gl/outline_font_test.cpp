@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "../support/temp_home.h"
 #include "offscreen_gl.h"
 #include "scene/help_text.h"
 #include "scene_view.h"
-#include "../support/temp_home.h"
 
 namespace {
 
@@ -25,6 +25,11 @@ int WhitePixels(OffscreenGl& gl, int x0, int y0, int x1, int y1) {
       n += p[0] > 128 && p[1] > 128 && p[2] > 128;
     }
   return n;
+}
+
+// One frame of help text as the scene has it: the step, then the drawing when it says so.
+void StepAndDrawHelp(unsigned char& showHelp, int& helpFrames) {
+  if (StepHelpFrames(showHelp, helpFrames)) DrawHelpText();
 }
 
 class HelpText : public ::testing::Test {
@@ -46,9 +51,9 @@ class HelpText : public ::testing::Test {
 TEST_F(HelpText, FourLinesOfWhiteTextInTheScene) {
   SetUpSceneView(kW, kH);
   glColor3ub(255, 255, 255);
-  g_nHelpFrames = 0;
+  int helpFrames = 0;
   unsigned char showHelp = 1;
-  DrawHelpText(showHelp);
+  StepAndDrawHelp(showHelp, helpFrames);
   gl_.SavePng("help_text");
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << "texturing restored";
   const int white = WhitePixels(gl_, 0, 0, kW, kH);
@@ -59,9 +64,9 @@ TEST_F(HelpText, FourLinesOfWhiteTextInTheScene) {
   EXPECT_EQ(WhitePixels(gl_, 0, 2 * kH / 3, kW, kH), 0);
 
   // Expired: nothing drawn.
-  g_nHelpFrames = 200;
+  helpFrames = 200;
   SetUpSceneView(kW, kH);
-  DrawHelpText(showHelp);
+  StepAndDrawHelp(showHelp, helpFrames);
   EXPECT_EQ(showHelp, 0);
   EXPECT_EQ(WhitePixels(gl_, 0, 0, kW, kH), 0);
 }
@@ -80,9 +85,9 @@ TEST_F(HelpText, ExtrudedGlyphsSeenFromAnAngle) {
   glRotatef(25.0f, 1.0f, 0.0f, 0.0f);
   glTranslatef(-5.0f, -1.0f, 60.0f);
   glEnable(GL_NORMALIZE);
-  g_nHelpFrames = 0;
+  int helpFrames = 0;
   unsigned char showHelp = 1;
-  DrawHelpText(showHelp);
+  StepAndDrawHelp(showHelp, helpFrames);
   gl_.SavePng("help_text_angled");
   // A picture to look at; the walls' depth is measured in the side view of one glyph.
   int bright = 0, grey = 0;

@@ -49,19 +49,19 @@ TEST(EvalBezierCurve, EndsAreExactAndTheParameterRunsBackwards) {
 class BackdropNetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_fSheetPhase = 0.0f;
-    g_bSheetPhaseRising = true;
+    phase_ = SheetPhase{};
     BACKGROUND = 0;
   }
   void TearDown() override { BACKGROUND = 0; }
+  SheetPhase phase_;  // as a run starts: 0, rising
 };
 
 TEST_F(BackdropNetTest, NetFor1024x768AfterTheOnlyPhaseStep) {
   BackdropNet net;
   net.nSubdiv = 7;
-  BuildBackdropNet(net, kBox1024);
+  BuildBackdropNet(net, kBox1024, phase_);
   EXPECT_EQ(net.nSubdiv, 2);
-  EXPECT_EQ(g_fSheetPhase, 0.008f);
+  EXPECT_EQ(phase_.fPhase, 0.008f);
 
   const double phi = 0.008f;
   const double columns[6] = {-49, -29.4, -9.8, 9.8, 29.4, 49};
@@ -87,8 +87,8 @@ TEST_F(BackdropNetTest, PhaseStepsOnlyForBackgrounds0And2AndSwingsBetweenItsLimi
     SetUp();
     BACKGROUND = c.background;
     BackdropNet net;
-    BuildBackdropNet(net, kBox1024);
-    EXPECT_EQ(g_fSheetPhase, c.phase) << "BACKGROUND " << c.background;
+    BuildBackdropNet(net, kBox1024, phase_);
+    EXPECT_EQ(phase_.fPhase, c.phase) << "BACKGROUND " << c.background;
     if (c.phase == 0.0f) {
       EXPECT_EQ(net.pt[0][1].z, -90.0) << "a flat sheet";
     }
@@ -98,10 +98,10 @@ TEST_F(BackdropNetTest, PhaseStepsOnlyForBackgrounds0And2AndSwingsBetweenItsLimi
   BackdropNet net;
   float lowest = 0, highest = 0;
   bool turnedDown = false, turnedUp = false;
-  float previous = g_fSheetPhase;
+  float previous = phase_.fPhase;
   for (int i = 0; i < 1000; ++i) {
-    BuildBackdropNet(net, kBox1024);
-    const float now = g_fSheetPhase;
+    BuildBackdropNet(net, kBox1024, phase_);
+    const float now = phase_.fPhase;
     if (now < previous && !turnedDown) turnedDown = true;
     if (turnedDown && now > previous) turnedUp = true;
     lowest = std::min(lowest, now);

@@ -44,8 +44,6 @@ TEST(FishPopulation, SpeciesRangesFromCounts) {
 }
 
 TEST(FishPopulation, PlacementDrawsInOrderAndSetsLimits) {
-  SceneBox box;
-  box.xMin = -49, box.xMax = 49, box.yMin = -25, box.yMax = 25, box.zFront = -50;
   plat::SeedRand(21);
   static CFish fish[kMaxFish];  // constructed before the reference draws below
   plat::SeedRand(21);
@@ -62,7 +60,7 @@ TEST(FishPopulation, PlacementDrawsInOrderAndSetsLimits) {
     for (int k = 0; k < 3; ++k) plat::Rand();
   }
   plat::SeedRand(21);
-  PlaceFishSlots(fish, box);
+  PlaceFishSlots(fish, -25, 25);  // the box of a 1024 x 768 screen
   int low = 0;
   for (int i = 0; i < kMaxFish; ++i) {
     SCOPED_TRACE(testing::Message() << "slot " << i);
@@ -80,6 +78,46 @@ TEST(FishPopulation, PlacementDrawsInOrderAndSetsLimits) {
   }
   EXPECT_GT(low, 5);  // about a third start below their bottom limit
   EXPECT_LT(low, 30);
+}
+
+// A new tank height (a resized view): every slot gets the limits placement would give it; a
+// fish stays where it is unless a top or bottom that came closer passed it by.
+TEST(FishPopulation, FittingToANewTankMovesOnlyTheFishItLeavesOutside) {
+  struct Case {
+    const char* name;
+    float yMin, yMax;  // the new box; the fish were placed in -25 .. 25 (limits -14 .. 15)
+    float y, expected;
+  } cases[] = {
+      {"same box", -25, 25, 3, 3},
+      {"same box, below its bottom since placement", -25, 25, -19, -19},
+      {"taller: inside stays", -40, 40, 14, 14},
+      {"taller: below its old bottom stays for its first move", -40, 40, -19, -19},
+      {"lower top passes it", -25, 10, 12, 0},
+      {"lower top, fish below it", -25, 10, -3, -3},
+      {"higher bottom passes it", -10, 25, -9, 1},
+      {"higher bottom passes one still below its old bottom", -10, 25, -19, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    static CFish fish[kMaxFish];
+    PlaceFishSlots(fish, -25, 25);
+    for (CFish& f : fish) f.m_vPos[1] = c.y;
+    const CFish before = fish[7];
+    FitFishSlots(fish, c.yMin, c.yMax);
+    for (const CFish& f : fish) {
+      EXPECT_FLOAT_EQ(f.m_vPos[1], c.expected);
+      EXPECT_FLOAT_EQ(f.m_fMaxY, c.yMax - 10);
+      EXPECT_FLOAT_EQ(f.m_fMinY, c.yMin + 11);
+      EXPECT_FLOAT_EQ(f.m_fMinX, -50);
+      EXPECT_FLOAT_EQ(f.m_fMaxX, 50);
+      EXPECT_FLOAT_EQ(f.m_fMinZ, -85);
+      EXPECT_FLOAT_EQ(f.m_fMaxZ, -55);
+    }
+    EXPECT_EQ(fish[7].m_vPos[0], before.m_vPos[0]);
+    EXPECT_EQ(fish[7].m_vPos[2], before.m_vPos[2]);
+    EXPECT_EQ(fish[7].m_fSpeed, before.m_fSpeed);
+    EXPECT_EQ(fish[7].m_fTargetHeading, before.m_fTargetHeading);
+  }
 }
 
 }  // namespace

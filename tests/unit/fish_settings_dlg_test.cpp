@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "app/aquarium_view.h"
 #include "platform/app.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -38,7 +37,8 @@ class FishSettingsDlgTest : public ::testing::Test {
 
   settings_test::TempHome home;
   plat::App app;
-  CFishSettingsDlg dlg;
+  int cursorIdle = 0;  // the aquarium's, which the dialog keeps at 0
+  CFishSettingsDlg dlg{&cursorIdle};
 };
 
 TEST_F(FishSettingsDlgTest, LoadsAndShowsTheCounts) {
@@ -162,9 +162,9 @@ TEST_F(FishSettingsDlgTest, TimerAndOkSaveButCancelDoesNot) {
   Open("Fish1=1\n");
   Click(150, 45);
   Key('A');
-  g_nCursorIdle = 77;
+  cursorIdle = 77;
   dlg.SendMessage(plat::kMsgTimer, CFishSettingsDlg::kSaveTimer);
-  EXPECT_EQ(g_nCursorIdle, 0);
+  EXPECT_EQ(cursorIdle, 0);
   EXPECT_NE(Saved().find("Fish1=2"), std::string::npos);
   Key('A');
   Key(plat::kKeyEscape);  // cancels: the change since the last tick is lost

@@ -10,13 +10,13 @@ namespace {
 // Runs `frames` frames, pressing F1 (inverting the flag, as the view does) before the
 // frames listed in `f1Before`; returns the frames, counted from 1, in which text is drawn.
 std::vector<int> ShownFrames(int frames, const std::vector<int>& f1Before) {
-  g_nHelpFrames = 0;
+  int helpFrames = 0;
   unsigned char showHelp = 1;  // as the view is constructed
   std::vector<int> shown;
   for (int frame = 1; frame <= frames; ++frame) {
     for (int f : f1Before)
       if (f == frame) showHelp = !showHelp;
-    if (StepHelpFrames(showHelp)) shown.push_back(frame);
+    if (StepHelpFrames(showHelp, helpFrames)) shown.push_back(frame);
   }
   return shown;
 }
@@ -50,15 +50,15 @@ TEST(HelpFrames, WhenTheTextIsShown) {
 }
 
 TEST(HelpFrames, ExpiryClearsTheFlagAndTheCount) {
-  g_nHelpFrames = 199;
+  int helpFrames = 199;
   unsigned char showHelp = 1;
-  EXPECT_TRUE(StepHelpFrames(showHelp));
-  EXPECT_EQ(g_nHelpFrames, 200);
-  EXPECT_FALSE(StepHelpFrames(showHelp));
+  EXPECT_TRUE(StepHelpFrames(showHelp, helpFrames));
+  EXPECT_EQ(helpFrames, 200);
+  EXPECT_FALSE(StepHelpFrames(showHelp, helpFrames));
   EXPECT_EQ(showHelp, 0);
-  EXPECT_EQ(g_nHelpFrames, 0);
-  EXPECT_FALSE(StepHelpFrames(showHelp));
-  EXPECT_EQ(g_nHelpFrames, 0) << "a hidden text does not count";
+  EXPECT_EQ(helpFrames, 0);
+  EXPECT_FALSE(StepHelpFrames(showHelp, helpFrames));
+  EXPECT_EQ(helpFrames, 0) << "a hidden text does not count";
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(PlayListAudioTest, RepeatAllAlternatesAndRandomWinsOverTheOtherModes) {
   CCustomMusicDlg dlg;
   dlg.Create(nullptr);
   EXPECT_EQ(dlg.m_nPlayMode, CCustomMusicDlg::kRandom);
-  EXPECT_EQ(dlg.m_nTrackCount, 4);
+  EXPECT_EQ(dlg.TrackCount(), 4);
   EXPECT_EQ(TracksPlayed(dlg, 3), (std::vector<int>{3, 3, 3}));
 }
 

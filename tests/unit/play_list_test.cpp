@@ -192,7 +192,7 @@ TEST_F(PlayListTest, EachModePlaysItsOrderAndUnplayableTracksArePassedOver) {
     player.lengths = player_.lengths;
     CCustomMusicDlg dlg(player);
     dlg.Create(nullptr);
-    EXPECT_EQ(dlg.m_nTrackCount, 4);
+    EXPECT_EQ(dlg.TrackCount(), 4);
     EXPECT_EQ(PlayOrder(dlg, player, 3), c.order);
   }
 
@@ -329,7 +329,7 @@ TEST_F(PlayListTest, EveryIndexBelowTheBoundedCountIsATrack) {
     WriteSettings(c.keys);
     CCustomMusicDlg dlg(player_);
     dlg.Create(nullptr);
-    ASSERT_EQ(dlg.m_nTrackCount, c.count);
+    ASSERT_EQ(dlg.TrackCount(), c.count);
     ASSERT_EQ(dlg.m_tracks.size(), static_cast<size_t>(c.count));
     EXPECT_LE(dlg.m_tracks.capacity(), static_cast<size_t>(2 * kMaxListEntries));
     for (const auto& [index, text] : c.entries) EXPECT_EQ(dlg.m_tracks[index], text);
@@ -344,7 +344,7 @@ TEST_F(PlayListTest, RandomDrawsAmongEveryIndexBelowTheCount) {
       "OwnMusic=1\nRandomMusic=1\nMusicSum=3\nMusicList0=/m/a.mp3\nMusicList1=/m/b.mp3\n");
   CCustomMusicDlg dlg(player_);
   dlg.Create(nullptr);
-  ASSERT_EQ(dlg.m_nTrackCount, 3);
+  ASSERT_EQ(dlg.TrackCount(), 3);
   int emptyTried = 0;
   for (int i = 0; i < 60; ++i) {
     player_.created.clear();
@@ -362,7 +362,7 @@ TEST_F(PlayListTest, LongPathsAreCutTo127Characters) {
   WriteSettings("MusicSum=1\nMusicList0=" + path + "\n");
   CCustomMusicDlg dlg(player_);
   dlg.Create(nullptr);
-  ASSERT_EQ(dlg.m_nTrackCount, 1);
+  ASSERT_EQ(dlg.TrackCount(), 1);
   EXPECT_EQ(dlg.m_tracks[0], path.substr(0, 127));
 }
 

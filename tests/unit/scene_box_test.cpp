@@ -52,7 +52,8 @@ TEST(SceneBox, OtherScreensFollowTheirAspectRatio) {
     // a landscape screen and its top and bottom on a portrait one.
     const SceneBox box = SceneBoxForScreen(c.width, c.height);
     BackdropNet net;
-    BuildBackdropNet(net, box);
+    SheetPhase phase;  // as a run starts
+    BuildBackdropNet(net, box, phase);
     const double wide = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.width) / c.height);
     const double high = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.height) / c.width);
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

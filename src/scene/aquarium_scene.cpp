@@ -1,0 +1,133 @@
+// The spine of the aquarium: the one-time build of the scene, its resize, the order of one
+// frame's step and drawing, and its release.
+#include "scene/aquarium_scene.h"
+
+#include <GL/gl.h>
+
+#include <string>
+
+#include "assets/packed_resource.h"
+#include "assets/texture.h"
+#include "assets/windows_folder.h"
+#include "platform/cursor.h"
+#include "platform/folders.h"
+#include "res/resource_ids.h"
+#include "scene/help_text.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int kWarmupFrames = 50;  // fish join one per frame up to this many
+constexpr int kCursorIdleFrames = 100;
+constexpr int kFishTextures = 12;  // textures tried; the program carries res::kFishPictureCount
+
+// Unpacks a built-in picture, loads it with `load` and deletes both files at once.
+void LoadBuiltInPicture(int id, const std::string& folder, const std::string& name,
+                        void (*load)(const std::string&, unsigned int&), unsigned int& texture) {
+  ExtractPackedResource(id, folder, name);
+  load(folder + name + ".bmp", texture);
+  DeleteFileAt(folder + name + ".ad");
+  DeleteFileAt(folder + name + ".bmp");
+}
+
+void DeleteTexture(unsigned int& texture) {
+  glDeleteTextures(1, &texture);  // 0 is passed over
+  texture = 0;
+}
+
+}  // namespace
+
+CAquariumScene::CAquariumScene() = default;
+
+CAquariumScene::~CAquariumScene() = default;
+
+void CAquariumScene::ComputeSceneBounds(int width, int height) {
+  if (width > 0 && height > 0) {
+    m_nViewWidth = width;
+    m_nViewHeight = height;
+  }
+  m_sceneBox = SceneBoxForScreen(m_nViewWidth, m_nViewHeight);
+}
+
+bool CAquariumScene::BuildScene(int width, int height) {
+  m_bBuilt = true;
+  CreateOutlineFont();
+  SetUpSceneGl();
+
+  const std::string folder = GetWindowsFolder();
+  ComputeSceneBounds(width, height);
+  BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase);
+
+  if (plat::Folders::TempPath().empty()) return false;
+
+  // With no platform folder the pictures would be unpacked into whatever folder the program
+  // was started from; the textures stay without images instead, as for a missing resource.
+  if (!folder.empty()) {
+    LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", LoadMipmappedTexture,
+                       m_texBackdrop);
+    for (int i = 0; i < kFishTextures; ++i) {
+      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i),
+                         LoadTexture, m_texFish[i]);
+    }
+  }
+
+  LoadSettings();
+
+  SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
+  PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
+
+  SetUpFirstFrameFog();
+  return true;
+}
+
+void CAquariumScene::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  ComputeSceneBounds(width, height);
+  PlaceBackdropNet(m_net, m_sceneBox, m_sheetPhase.fPhase);
+  MoveBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
+  FitFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
+}
+
+void CAquariumScene::StepScene(unsigned char& showHelp, int* cursorIdle) {
+  if (m_nWarmup < kWarmupFrames) ++m_nWarmup;
+  m_bHelpShown = StepHelpFrames(showHelp, m_nHelpFrames);
+  if (cursorIdle) {
+    // Once the mouse has rested this long, every frame hides the cursor again.
+    int& idle = *cursorIdle;
+    if (idle < kCursorIdleFrames) ++idle;
+    if (idle >= kCursorIdleFrames) plat::Cursor::Set(plat::CursorKind::kNone);
+  }
+  StepBackgroundPhase(m_backPhase);
+  StepFishPass(m_fish, m_nWarmup, m_fishFrame);
+  StepBubblePass(m_bubbles, QIPAONUM);
+}
+
+void CAquariumScene::DrawScene(unsigned layers) {
+  SetUpFrameView(m_nViewWidth, m_nViewHeight, m_fCameraZ);
+  if ((layers & kHelpTextLayer) && m_bHelpShown) DrawHelpText();
+  SetLightLevel(LIGHTQIANGDU);
+  if (layers & kBackgroundLayer) DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase);
+  if (layers & kFishLayer) DrawFishPass(m_fish, m_texFish, m_fishFrame);
+  if ((layers & kBackdropLayer) && BACKGROUND == 0 && Show_Terra != 0) {
+    glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
+    glPushMatrix();
+    DrawBackdropSheet(m_net);
+    glPopMatrix();
+  }
+  if (layers & kBubbleLayer) DrawBubblePass(m_bubbles, m_vEmitter);
+  glDisable(GL_LIGHTING);
+}
+
+void CAquariumScene::RenderFrame(unsigned char& showHelp, int* cursorIdle) {
+  StepScene(showHelp, cursorIdle);
+  DrawScene();
+}
+
+void CAquariumScene::FreeScene() {
+  if (!m_bBuilt) return;
+  m_bBuilt = false;
+  DeleteOutlineFont();
+  DeleteTexture(m_texBackdrop);
+  for (unsigned int& texture : m_texFish) DeleteTexture(texture);
+  for (CBubbleSystem& bubbles : m_bubbles) DeleteTexture(bubbles.m_texBubble);
+}

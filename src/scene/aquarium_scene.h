@@ -1,0 +1,97 @@
+// CAquariumScene: everything a frame steps and draws, with its build, resize, frame and free.
+#pragma once
+
+#include "fish/fish.h"
+#include "fish/population.h"
+#include "scene/backdrop.h"
+#include "scene/background.h"
+#include "scene/bubbles.h"
+#include "scene/fish_pass.h"
+#include "scene/scene_box.h"
+#include "scene/scene_gl.h"
+
+// The aquarium: the fish, the three bubble systems, the backdrop net, the textures, the phases
+// and the help-frame counter. It holds no window. Whoever drives it (the view, a test, the
+// benchmark) makes a GL context current, gives it the viewport's size, and lends each step
+// the help text's flag and, where the cursor is ours, the cursor's idle count.
+//
+// A frame is StepScene then DrawScene. The step does the frame's simulation, with its random
+// numbers in the frame's order; the drawing draws the fish and the bubbles as they were before
+// the step moved them, as a frame always has. Several steps may come before one drawing.
+class CAquariumScene {
+ public:
+  // Pieces of the drawing, for DrawScene; a frame draws them all.
+  enum Layer : unsigned {
+    kHelpTextLayer = 1u << 0,
+    kBackgroundLayer = 1u << 1,
+    kFishLayer = 1u << 2,
+    kBackdropLayer = 1u << 3,
+    kBubbleLayer = 1u << 4,
+    kAllLayers = (1u << 5) - 1,
+  };
+
+  CAquariumScene();
+  ~CAquariumScene();
+  CAquariumScene(const CAquariumScene&) = delete;
+  CAquariumScene& operator=(const CAquariumScene&) = delete;
+
+  // Scene initialisation, run once by the view's InitScene with the GL context current, for
+  // a viewport of width x height pixels (the view passes the screen's size; a size that is not
+  // positive keeps 1680 x 1050): the outline font, the GL state and light, the scene box and
+  // the backdrop net; then, unless the temporary folder cannot be found, the built-in
+  // pictures, the settings load, the bubble emitters, the fish slots and the first frame's
+  // fog. False when the folder is missing: the caller says so, and the frames show what needs
+  // none of the rest.
+  bool BuildScene(int width, int height);
+  // Follows a viewport of width x height pixels, for a window whose size changes (the
+  // full-screen view keeps the screen's size and never calls it): the frustum and viewport of
+  // the next frames, and the scene box with what is measured against it, the backdrop net (at
+  // the same sway), the bubble emitters and the fish's limits. Nothing moves at once except
+  // what the new box would leave outside: the bubbles on their way up keep their places, as do
+  // the fish, except a fish beyond a top or bottom that came closer, which is put on it. A
+  // size that is not positive changes nothing.
+  void Resize(int width, int height);
+  // One frame's simulation, in the frame's order: the warm-up count, the help frames (the
+  // caller's F1 flag `showHelp`, cleared when the text's 200 frames are up), the cursor's idle
+  // count when `cursorIdle` is given (the cursor hides once it reaches 100), the cycling
+  // background, the fish pass and the bubbles. No GL.
+  void StepScene(unsigned char& showHelp, int* cursorIdle);
+  // The frame's drawing of what the last step left, in order: projection, camera, viewport and
+  // clear; the help text; the light level; the background quad; the fish; the backdrop sheet;
+  // the bubbles; lighting off. `layers` leaves pieces out (the benchmark's floor).
+  void DrawScene(unsigned layers = kAllLayers);
+  // One whole frame: StepScene, then DrawScene; the view runs it on every tick and paint, and
+  // then shows it (glFinish and the swap).
+  void RenderFrame(unsigned char& showHelp, int* cursorIdle);
+  // Releases what BuildScene made in the GL context, which must still be current (the view's
+  // OnDestroy runs it before it lets the context go): the font's display lists and every
+  // texture. Once is enough; nothing when BuildScene never ran.
+  void FreeScene();
+
+  // Frames stepped so far, up to 50: slot i takes part from frame i on.
+  int m_nWarmup = 0;
+  // The viewport in pixels.
+  int m_nViewWidth = 1680, m_nViewHeight = 1050;
+  float m_fCameraZ = kCameraZ;
+  SceneBox m_sceneBox;
+  unsigned int m_texBackdrop = 0;
+  unsigned int m_texFish[12] = {};  // by species; the program carries ten pictures
+  CBubbleSystem m_bubbles[3];
+  float m_vEmitter[3][3] = {};
+  BackdropNet m_net;
+  SheetPhase m_sheetPhase;
+  BackgroundPhase m_backPhase;
+  // Frames the help text has been shown since it was last hidden by expiry.
+  int m_nHelpFrames = 0;
+  CFish m_fish[kMaxFish];
+
+  // What the last StepScene left for DrawScene (the bubbles keep theirs themselves).
+  bool m_bHelpShown = false;
+  FishPassFrame m_fishFrame;
+
+ private:
+  // The viewport's size (when positive) and the scene box for it.
+  void ComputeSceneBounds(int width, int height);
+
+  bool m_bBuilt = false;  // BuildScene ran and FreeScene has not
+};

@@ -1,0 +1,366 @@
+// The scene on an offscreen context made current by the test itself, with no window: its build
+// (GL state, light, fog, what a missing temporary folder leaves out), its frame (projection,
+// light, warm-up), the seam between its step and its drawing, its resize and its release.
+#include "scene/aquarium_scene.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/windows_folder.h"
+#include "embedded_resources.h"
+#include "feedback.h"
+#include "offscreen_gl.h"
+#include "platform/rand.h"
+#include "scene/help_text.h"
+#include "settings/settings.h"
+
+namespace {
+
+class SceneFrame : public testing::Test {
+ protected:
+  void SetUp() override {
+    char base[] = "/tmp/qf-scene-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    home_ = base;
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+    setenv("TMPDIR", home_.c_str(), 1);
+    ForgetWindowsFolderForTesting();
+    // The program's own pictures, so that the frames saved here look like the program's.
+    std::size_t count = 0;
+    const plat::ResourceEntry* table = EmbeddedResources(&count);
+    plat::Resources::Install(table, count);
+  }
+  void TearDown() override {
+    plat::Resources::Install(nullptr, 0);
+    ForgetWindowsFolderForTesting();
+    std::string cmd = "rm -rf '" + home_ + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+  }
+
+  // Builds the scene for kWidth x kHeight and draws `frames` frames with it.
+  static void BuildAndDraw(CAquariumScene& scene, unsigned char& showHelp, int frames) {
+    ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+    for (int frame = 0; frame < frames; ++frame) scene.RenderFrame(showHelp, nullptr);
+  }
+
+  static constexpr int kWidth = 320, kHeight = 240;
+  std::string home_;
+};
+
+TEST_F(SceneFrame, BuildSetsTheStateTheFrameReliesOn) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  EXPECT_TRUE(scene.BuildScene(kWidth, kHeight));
+
+  EXPECT_EQ(scene.m_nViewWidth, kWidth);
+  EXPECT_EQ(scene.m_nViewHeight, kHeight);
+  const SceneBox expected = SceneBoxForScreen(kWidth, kHeight);
+  EXPECT_FLOAT_EQ(scene.m_sceneBox.xMax, expected.xMax);
+  EXPECT_FLOAT_EQ(scene.m_sceneBox.zFront, -50);
+
+  for (GLenum cap :
+       {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_LIGHT1, GL_COLOR_MATERIAL, GL_BLEND, GL_FOG}) {
+    EXPECT_TRUE(glIsEnabled(cap)) << "capability 0x" << std::hex << cap;
+  }
+  GLint fogMode = 0;
+  glGetIntegerv(GL_FOG_MODE, &fogMode);
+  EXPECT_EQ(fogMode, GL_EXP);
+  GLfloat density = 0;
+  glGetFloatv(GL_FOG_DENSITY, &density);
+  EXPECT_FLOAT_EQ(density, 0.5f);
+  GLfloat position[4];
+  glGetLightfv(GL_LIGHT1, GL_POSITION, position);  // eye space, set under the identity
+  EXPECT_FLOAT_EQ(position[0], 1000);
+  EXPECT_FLOAT_EQ(position[1], -1000);
+  EXPECT_FLOAT_EQ(position[2], 1000);
+  EXPECT_NE(scene.m_texBackdrop, 0u);
+  for (unsigned int tex : scene.m_texFish) EXPECT_NE(tex, 0u);
+  scene.FreeScene();
+}
+
+TEST_F(SceneFrame, MissingTempFolderLeavesPicturesAndFogOut) {
+  setenv("TMPDIR", (home_ + "/gone").c_str(), 1);
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  EXPECT_FALSE(scene.BuildScene(kWidth, kHeight));  // the caller reports it
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));              // what comes before the check is done
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  EXPECT_EQ(scene.m_texBackdrop, 0u);
+  unsigned char showHelp = 1;
+  scene.RenderFrame(showHelp, nullptr);  // frames still run
+  EXPECT_EQ(scene.m_nWarmup, 1);
+  scene.FreeScene();
+}
+
+TEST_F(SceneFrame, FrameSetsProjectionLightAndWarmsUp) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  scene.BuildScene(kWidth, kHeight);
+  const int savedLight = LIGHTQIANGDU;
+  LIGHTQIANGDU = 40;
+  unsigned char showHelp = 1;
+  for (int frame = 1; frame <= 60; ++frame) {
+    scene.RenderFrame(showHelp, nullptr);
+    if (frame <= 50) {
+      ASSERT_EQ(scene.m_nWarmup, frame);
+    }
+  }
+  EXPECT_EQ(scene.m_nWarmup, 50);
+  LIGHTQIANGDU = savedLight;
+
+  GLdouble p[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  const double right = 0.4 * kWidth / kHeight;  // wider than high: 0.4 on the height
+  EXPECT_NEAR(p[0], 2.0 / (2 * right), 1e-6);
+  EXPECT_NEAR(p[5], 2.0 / 0.8, 1e-6);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], kWidth);
+  EXPECT_EQ(viewport[3], kHeight);
+  GLfloat ambient[4];
+  glGetLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
+  EXPECT_FLOAT_EQ(ambient[0], 0.6f);
+  EXPECT_FLOAT_EQ(ambient[3], 1.0f);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));  // off again at the end of every frame
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  gl.SavePng("scene_frame");
+  scene.FreeScene();
+}
+
+// The whole buffer, as glReadPixels gives it.
+std::vector<unsigned char> ReadBuffer(int width, int height) {
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
+  glFinish();
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+// A step is simulation only: it draws nothing and leaves the GL state alone. The drawing then
+// shows every fish and bubble where it was before the step moved it.
+TEST_F(SceneFrame, StepDrawsNothingAndTheDrawingShowsWhatWasBeforeIt) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  unsigned char showHelp = 1;
+  BuildAndDraw(scene, showHelp, 60);
+
+  float before[kMaxFish][3];
+  for (int i = 0; i < kMaxFish; ++i)
+    std::memcpy(before[i], scene.m_fish[i].m_vPos, sizeof before[i]);
+  const std::vector<Particle> bubbles(scene.m_bubbles[0].m_pParticles,
+                                      scene.m_bubbles[0].m_pParticles + 110);
+  GLfloat modelView[16], colour[4];
+  GLint texture = 0;
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  int idle = 10;
+  const auto drawn = CapturePolygons([&] { scene.StepScene(showHelp, &idle); });
+  EXPECT_TRUE(drawn.empty());
+  EXPECT_EQ(idle, 11);
+  GLfloat modelViewAfter[16], colourAfter[4];
+  GLint textureAfter = 0;
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelViewAfter);
+  glGetFloatv(GL_CURRENT_COLOR, colourAfter);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &textureAfter);
+  EXPECT_EQ(std::memcmp(modelView, modelViewAfter, sizeof modelView), 0);
+  EXPECT_EQ(std::memcmp(colour, colourAfter, sizeof colour), 0);
+  EXPECT_EQ(texture, textureAfter);
+
+  const FishPassFrame& kept = scene.m_fishFrame;
+  ASSERT_EQ(kept.nCount, ComputeSpeciesRanges(g_nFishCount).total);
+  int moved = 0;
+  for (int n = 0; n < kept.nCount; ++n) {
+    const FishInFrame& f = kept.fish[n];
+    EXPECT_EQ(f.nSlot, n);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(f.drawing.vPos[c], before[n][c]) << n;
+    moved += std::memcmp(scene.m_fish[n].m_vPos, before[n], sizeof before[n]) != 0;
+  }
+  EXPECT_GT(moved, kept.nCount / 2) << "the step moved the fish on";
+  const CBubbleSystem& column = scene.m_bubbles[0];
+  ASSERT_EQ(column.m_nQuads, 110 - QIPAONUM);
+  for (int i = 0; i < column.m_nQuads; ++i) {
+    EXPECT_EQ(column.m_pQuads[i].y, bubbles[i].y) << i;
+    EXPECT_NE(column.m_pParticles[i].y, bubbles[i].y) << i;
+  }
+  scene.FreeScene();
+}
+
+// Two runs from the same start: one draws every frame, the other steps three frames and draws
+// once (as a frame that makes up for missed ticks will). Their last pictures are the same, so no
+// part of a frame's simulation is left to its drawing.
+TEST_F(SceneFrame, SeveralStepsThenOneDrawingShowWhatFramesDrawnInTurnShow) {
+  // Counts in the file, so that neither start draws random counts of its own.
+  std::filesystem::create_directories(home_ + "/.config/quillfin");
+  {
+    std::ofstream ini(home_ + "/.config/quillfin/QuillfinScrSet.ini");
+    ini << "[Fish Number]\n";
+    for (int j = 0; j < kSpeciesCount; ++j) ini << "Fish" << j << "=3\n";
+  }
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  std::vector<unsigned char> pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    plat::SeedRand(5);
+    auto scene = std::make_unique<CAquariumScene>();
+    ASSERT_TRUE(scene->BuildScene(kWidth, kHeight));
+    unsigned char showHelp = 1;
+    // The first frame is the fogged one; both runs show it.
+    for (int frame = 0; frame < 40; ++frame) scene->RenderFrame(showHelp, nullptr);
+    if (run == 0) {
+      for (int frame = 0; frame < 3; ++frame) scene->RenderFrame(showHelp, nullptr);
+    } else {
+      for (int frame = 0; frame < 3; ++frame) scene->StepScene(showHelp, nullptr);
+      scene->DrawScene();
+    }
+    pictures[run] = ReadBuffer(kWidth, kHeight);
+    scene->FreeScene();
+  }
+  ASSERT_EQ(ComputeSpeciesRanges(g_nFishCount).total, 30);
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// A resize to the size the scene has changes nothing; to another size, the box, the net, the
+// emitters and the fish's limits are those a scene built at that size has, the fish and the
+// bubbles keep their places, and the next frames draw in the new viewport.
+TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
+  constexpr int kSide = 320;
+  OffscreenGl gl(kSide, kSide);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  unsigned char showHelp = 1;
+  BuildAndDraw(scene, showHelp, 60);
+
+  struct Where {
+    float fish[kMaxFish][3];
+    float bubbles[3][110][3];  // in the scene: emitter + particle
+  };
+  const auto where = [&scene] {
+    Where w;
+    for (int i = 0; i < kMaxFish; ++i)
+      std::memcpy(w.fish[i], scene.m_fish[i].m_vPos, sizeof w.fish[i]);
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < 110; ++i) {
+        const Particle& p = scene.m_bubbles[k].m_pParticles[i];
+        w.bubbles[k][i][0] = scene.m_vEmitter[k][0] + p.x;
+        w.bubbles[k][i][1] = scene.m_vEmitter[k][1] + p.y;
+        w.bubbles[k][i][2] = scene.m_vEmitter[k][2] + p.z;
+      }
+    return w;
+  };
+  const auto expectNet = [&scene](const SceneBox& box) {
+    BackdropNet net;
+    PlaceBackdropNet(net, box, scene.m_sheetPhase.fPhase);
+    EXPECT_EQ(std::memcmp(net.pt, scene.m_net.pt, sizeof net.pt), 0);
+  };
+
+  const Where start = where();
+  const BackdropNet startNet = scene.m_net;
+  scene.Resize(kWidth, kHeight);
+  const Where same = where();
+  EXPECT_EQ(std::memcmp(&start, &same, sizeof start), 0);
+  EXPECT_EQ(std::memcmp(startNet.pt, scene.m_net.pt, sizeof startNet.pt), 0);
+  EXPECT_FLOAT_EQ(scene.m_sheetPhase.fPhase, 0.008f) << "a resize does not sway the sheet";
+
+  // Portrait: a taller box, so nothing is left outside and nothing moves.
+  scene.Resize(240, 320);
+  const SceneBox tall = SceneBoxForScreen(240, 320);
+  EXPECT_EQ(scene.m_nViewWidth, 240);
+  EXPECT_EQ(scene.m_nViewHeight, 320);
+  EXPECT_EQ(std::memcmp(&scene.m_sceneBox, &tall, sizeof tall), 0);
+  ASSERT_LT(tall.yMin, -25.0f);
+  expectNet(tall);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(scene.m_vEmitter[k][1], tall.yMin - 5);
+  const Where portrait = where();
+  for (int i = 0; i < kMaxFish; ++i) {
+    EXPECT_EQ(std::memcmp(start.fish[i], portrait.fish[i], sizeof start.fish[i]), 0) << i;
+    EXPECT_FLOAT_EQ(scene.m_fish[i].m_fMinY, tall.yMin + 11) << i;
+    EXPECT_FLOAT_EQ(scene.m_fish[i].m_fMaxY, tall.yMax - 10) << i;
+  }
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 110; ++i)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(portrait.bubbles[k][i][c], start.bubbles[k][i][c], 1e-4f) << k << "," << i;
+
+  scene.RenderFrame(showHelp, nullptr);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 240);
+  EXPECT_EQ(viewport[3], 320);
+  GLdouble p[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  EXPECT_NEAR(p[0], 2.0 / 0.8, 1e-6) << "0.4 on the shorter side, now the width";
+  gl.SavePng("scene_resized_to_240x320");
+
+  // Swim a while in the tall tank, then back to the landscape box: the fish the lower top or
+  // the higher bottom leaves outside are put on it, and the others stay.
+  for (int frame = 0; frame < 400; ++frame) scene.RenderFrame(showHelp, nullptr);
+  const Where swum = where();
+  scene.Resize(kWidth, kHeight);
+  int kept = 0, putOnALimit = 0;
+  for (int i = 0; i < kMaxFish; ++i) {
+    const CFish& f = scene.m_fish[i];
+    EXPECT_FLOAT_EQ(f.m_fMaxY, 15) << i;
+    EXPECT_FLOAT_EQ(f.m_fMinY, -14) << i;
+    const float y = swum.fish[i][1];
+    if (y > 15) {
+      EXPECT_EQ(f.m_vPos[1], 15) << i;
+      ++putOnALimit;
+    } else if (y < -14 && y >= tall.yMin + 11) {
+      EXPECT_EQ(f.m_vPos[1], -14) << i;
+      ++putOnALimit;
+    } else {
+      EXPECT_EQ(f.m_vPos[1], y) << i;
+      ++kept;
+    }
+    EXPECT_EQ(f.m_vPos[0], swum.fish[i][0]) << i;
+    EXPECT_EQ(f.m_vPos[2], swum.fish[i][2]) << i;
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(putOnALimit, 0) << "the tall tank let some fish swim beyond the short one";
+
+  // A window with no area changes nothing.
+  const Where last = where();
+  scene.Resize(0, 200);
+  scene.Resize(200, -1);
+  EXPECT_EQ(scene.m_nViewWidth, kWidth);
+  const Where after = where();
+  EXPECT_EQ(std::memcmp(&last, &after, sizeof last), 0);
+  scene.FreeScene();
+}
+
+TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+  const GLuint backdrop = scene.m_texBackdrop, fish0 = scene.m_texFish[0];
+  const GLuint bubble = scene.m_bubbles[0].m_texBubble, font = g_nFontBase;
+  ASSERT_TRUE(glIsTexture(backdrop));
+  ASSERT_TRUE(glIsTexture(fish0));
+  ASSERT_TRUE(glIsTexture(bubble));
+  ASSERT_TRUE(glIsList(font + 'A'));
+  scene.FreeScene();
+  EXPECT_FALSE(glIsTexture(backdrop));
+  EXPECT_FALSE(glIsTexture(fish0));
+  EXPECT_FALSE(glIsTexture(bubble));
+  EXPECT_FALSE(glIsList(font + 'A'));
+  EXPECT_EQ(scene.m_texBackdrop, 0u);
+  EXPECT_EQ(g_nFontBase, 0u);
+  scene.FreeScene();  // once is enough; again does nothing
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
