@@ -31,7 +31,7 @@ enum class ValueKind {
   kWindowId,  // an X window id, 0x... hex or decimal
 };
 
-struct OptionSpec {
+struct OptionEntry {
   OptionId id;
   const char* name;  // without the dashes
   ValueKind kind;
@@ -41,7 +41,7 @@ struct OptionSpec {
 };
 
 // In this order the usage text lists them.
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {OptionId::kWindow, "window", ValueKind::kNone, "", 0, 0,
      "an ordinary, resizable window instead of the full screen"},
     {OptionId::kDisplay, "display", ValueKind::kNumber, "N", 0, INT_MAX,
@@ -68,20 +68,20 @@ const OptionSpec kOptions[] = {
     {OptionId::kVersion, "version", ValueKind::kNone, "", 0, 0, "show the version and exit"},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.name) return &spec;
+const OptionEntry* FindOption(const std::string& name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (name == entry.name) return &entry;
   }
   return nullptr;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string Range(const OptionSpec& spec) {
-  if (spec.kind == ValueKind::kSamples) return "0, 2, 4, 8 or 16";
-  if (spec.kind == ValueKind::kWindowId) return "0x... or decimal";
-  if (spec.hi == INT_MAX) return std::to_string(spec.lo) + " or more";
-  return std::to_string(spec.lo) + " to " + std::to_string(spec.hi);
+std::string Range(const OptionEntry& entry) {
+  if (entry.kind == ValueKind::kSamples) return "0, 2, 4, 8 or 16";
+  if (entry.kind == ValueKind::kWindowId) return "0x... or decimal";
+  if (entry.hi == INT_MAX) return std::to_string(entry.lo) + " or more";
+  return std::to_string(entry.lo) + " to " + std::to_string(entry.hi);
 }
 
 // Digits in `base` only, with an optional leading minus for decimal; false when there are
@@ -111,11 +111,11 @@ bool ParseDigits(const std::string& text, int base, long long limit, long long* 
 }
 
 // Checks one value and stores it; false with the reason in *error.
-bool TakeValue(const OptionSpec& spec, const std::string& text, CommandLine* out,
+bool TakeValue(const OptionEntry& entry, const std::string& text, CommandLine* out,
                std::string* error) {
-  const std::string option = std::string("--") + spec.name;
+  const std::string option = std::string("--") + entry.name;
   long long number = 0;
-  if (spec.kind == ValueKind::kWindowId) {
+  if (entry.kind == ValueKind::kWindowId) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     if (!ParseDigits(hex ? text.substr(2) : text, hex ? 16 : 10, 0xFFFFFFFFLL, &number) ||
         number < 0) {
@@ -130,20 +130,20 @@ bool TakeValue(const OptionSpec& spec, const std::string& text, CommandLine* out
     return true;
   }
   if (!ParseDigits(text, 10, static_cast<long long>(INT_MAX) + 1, &number)) {
-    *error = option + ": " + Quoted(text) + " is not a number (" + Range(spec) + ")";
+    *error = option + ": " + Quoted(text) + " is not a number (" + Range(entry) + ")";
     return false;
   }
-  const bool samples = spec.kind == ValueKind::kSamples;
+  const bool samples = entry.kind == ValueKind::kSamples;
   const bool inRange =
       samples ? (number == 0 || number == 2 || number == 4 || number == 8 || number == 16)
-              : (number >= spec.lo && number <= spec.hi);
+              : (number >= entry.lo && number <= entry.hi);
   if (!inRange) {
     *error = option + ": " + text + (samples ? " is not one of " : " is out of range (") +
-             Range(spec) + (samples ? "" : ")");
+             Range(entry) + (samples ? "" : ")");
     return false;
   }
   const int value = static_cast<int>(number);
-  switch (spec.id) {
+  switch (entry.id) {
     case OptionId::kDisplay:
       out->display = value;
       break;
@@ -213,26 +213,26 @@ bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std:
       inlineValue = name.substr(eq + 1);
       name.erase(eq);
     }
-    const OptionSpec* spec = FindOption(name);
-    if (!spec) {
+    const OptionEntry* entry = FindOption(name);
+    if (!entry) {
       *error = "unknown option " + Quoted(arg);
       return false;
     }
-    const std::string option = std::string("--") + spec->name;
-    if (spec->kind == ValueKind::kNone) {
+    const std::string option = std::string("--") + entry->name;
+    if (entry->kind == ValueKind::kNone) {
       if (inlineValue) {
         *error = option + " takes no value";
         return false;
       }
-      TakeSwitch(spec->id, &parsed);
+      TakeSwitch(entry->id, &parsed);
       continue;
     }
     if (!inlineValue && i + 1 >= argc) {
-      *error = option + " needs a value (" + Range(*spec) + ")";
+      *error = option + " needs a value (" + Range(*entry) + ")";
       return false;
     }
     const std::string value = inlineValue ? *inlineValue : std::string(argv[++i]);
-    if (!TakeValue(*spec, value, &parsed, error)) return false;
+    if (!TakeValue(*entry, value, &parsed, error)) return false;
   }
   if (parsed.window && (parsed.root || parsed.windowId)) {
     *error = "--window cannot be used with --root or --window-id";
@@ -248,11 +248,11 @@ std::string UsageText() {
       "A 3D aquarium. Without options it fills the screen: Escape quits, F1 shows\n"
       "the help text, a right click opens the menu.\n"
       "\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string left = std::string("  --") + spec.name;
-    if (spec.kind != ValueKind::kNone) left += std::string(" ") + spec.valueName;
+  for (const OptionEntry& entry : kOptions) {
+    std::string left = std::string("  --") + entry.name;
+    if (entry.kind != ValueKind::kNone) left += std::string(" ") + entry.valueName;
     left.resize(20, ' ');
-    text += left + spec.help + "\n";
+    text += left + entry.help + "\n";
   }
   text +=
       "\n"
