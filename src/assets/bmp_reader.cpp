@@ -3,10 +3,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include "platform/fd.h"
+#include "platform/fd_io.h"
 
 namespace {
 
@@ -57,24 +56,16 @@ std::size_t BmpRowBytes(int bits, int width) {
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   // Non-blocking, so a FIFO planted at the path cannot hang the load; it is refused below.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return bytes;
+  const plat::Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) return bytes;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
       static_cast<std::uint64_t>(st.st_size) > kMaxBmpFileBytes) {
-    close(fd);
     return bytes;
   }
   bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  bytes.resize(got);  // a file that shrank while being read is judged by what arrived
+  // A file that shrank while being read is refused like a damaged one.
+  if (!plat::ReadExactly(fd.Get(), bytes.data(), bytes.size())) bytes.clear();
   return bytes;
 }
 

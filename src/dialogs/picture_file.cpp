@@ -6,11 +6,9 @@
 #include <GL/gl.h>
 #include <SOIL/SOIL.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/write_all.h"
+#include "platform/fd.h"
+#include "platform/fd_io.h"
+#include "platform/monotonic_clock.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -58,31 +58,6 @@ struct PictureHeader {
   std::int32_t ok, width, height, channels;
 };
 
-std::int64_t NowMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// Reads exactly `size` bytes unless the writer goes away or the deadline passes.
-bool ReadAll(int fd, void* data, std::size_t size, std::int64_t deadline) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const std::int64_t left = deadline - NowMs();
-    if (left <= 0) return false;
-    struct pollfd pfd = {fd, POLLIN, 0};
-    const int ready = poll(&pfd, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 std::size_t PixelBytes(int width, int height, int channels) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
          static_cast<std::size_t>(channels);
@@ -91,18 +66,13 @@ std::size_t PixelBytes(int width, int height, int channels) {
 // The decode itself, in whatever process calls it.
 bool DecodeHere(const std::string& path, DecodedPicture& out) {
   // O_NONBLOCK: a FIFO in the list must not hang the start; only regular files are read.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return false;
+  plat::Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.Valid()) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
-  if (!file) {
-    close(fd);
-    return false;
-  }
+  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd.Get(), "rb"));
+  if (!file) return false;
+  fd.Release();  // the stream closes it now
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_file(file.get(), &width, &height, &channels)) return false;
   if (!WithinBounds(width, height)) return false;
@@ -166,15 +136,15 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out, PictureDeco
     DecodeInChild(path, fds[1]);
   }
   close(fds[1]);
-  const std::int64_t deadline = NowMs() + kDecodeTimeoutMs;
+  const std::int64_t deadline = plat::MonotonicMs() + kDecodeTimeoutMs;
   PictureHeader header = {0, 0, 0, 0};
-  bool ok = ReadAll(fds[0], &header, sizeof header, deadline) && header.ok == 1 &&
+  bool ok = plat::ReadExactly(fds[0], &header, sizeof header, deadline) && header.ok == 1 &&
             WithinBounds(header.width, header.height) && header.channels >= 1 &&
             header.channels <= 4;
   if (ok) {
     const std::size_t bytes = PixelBytes(header.width, header.height, header.channels);
     out.pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));
-    ok = out.pixels && ReadAll(fds[0], out.pixels.get(), bytes, deadline);
+    ok = out.pixels && plat::ReadExactly(fds[0], out.pixels.get(), bytes, deadline);
   }
   close(fds[0]);
   if (!ok) kill(pid, SIGKILL);

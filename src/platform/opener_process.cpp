@@ -13,8 +13,8 @@
 
 #include <cstring>
 
+#include "platform/fd_io.h"
 #include "platform/open_url.h"
-#include "platform/write_all.h"
 
 extern char** environ;
 
@@ -77,19 +77,6 @@ long MillisecondsSince(const timespec& start) {
   return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
-// Reads exactly size bytes; false on end of file or error first.
-bool ReadAll(int fd, void* data, std::size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The middle child: starts the opener in its own session, waits a short while for it and
 // reports. Only async-signal-safe calls: the program has other threads. Never returns.
 [[noreturn]] void RunMiddle(int report_fd, const char* path, char* const* argv) {
@@ -117,7 +104,7 @@ bool ReadAll(int fd, void* data, std::size_t size) {
   }
   close(exec_pipe[1]);
   int error = 0;
-  const bool exec_failed = ReadAll(exec_pipe[0], &error, sizeof error);
+  const bool exec_failed = ReadExactly(exec_pipe[0], &error, sizeof error);
   close(exec_pipe[0]);
   if (exec_failed) {
     waitpid(opener, nullptr, 0);

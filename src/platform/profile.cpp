@@ -16,7 +16,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/write_all.h"
+#include "platform/fd.h"
+#include "platform/fd_io.h"
 
 namespace plat {
 namespace {
@@ -184,35 +185,6 @@ std::string DetectEol(const std::string& text) {
   return (nl != text.npos && nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
 }
 
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd) : m_fd(fd) {}
-  ~UniqueFd() { Close(); }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  int Get() const { return m_fd; }
-  bool Close() {
-    if (m_fd < 0) return true;
-    int rc = close(m_fd);
-    m_fd = -1;
-    return rc == 0;
-  }
-
- private:
-  int m_fd;
-};
-
-bool ReadAll(int fd, std::string& out) {
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
 // A symbolic link (a dotfile manager's, say) stays a link: the file it names is replaced.
 std::string ResolveLink(const std::string& path) {
   struct stat st;
@@ -241,8 +213,8 @@ std::string TempSuffix() {
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing.
 void SyncFolder(const std::string& folder) {
-  UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() >= 0) fsync(fd.Get());
+  Fd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Valid()) fsync(fd.Get());
 }
 
 // Temporary files of ours that a save killed before its rename left behind. Only one copy of
@@ -274,15 +246,15 @@ bool Profile::Load(const std::string& path) {
   m_readable = true;
   m_dirty = false;
   // O_NONBLOCK: a FIFO put in the file's place must not hang the start.
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.Get() < 0) {
+  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.Valid()) {
     m_readable = errno == ENOENT;
     return m_readable;
   }
   struct stat st;
   bool ok = fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
   try {
-    ok = ok && ReadAll(fd.Get(), m_text);
+    ok = ok && ReadToEnd(fd.Get(), m_text);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
@@ -374,7 +346,7 @@ bool Profile::Save() {
     if (raw < 0 && errno != EEXIST) return false;
   }
   if (raw < 0) return false;
-  UniqueFd fd(raw);
+  Fd fd(raw);
   bool ok = WriteAll(fd.Get(), m_text.data(), m_text.size()) &&
             (!exists || fchmod(fd.Get(), st.st_mode & 0777) == 0) && fsync(fd.Get()) == 0;
   ok = fd.Close() && ok;
