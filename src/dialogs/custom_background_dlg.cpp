@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "app/aquarium_app.h"
+#include "assets/picture_decoder.h"
 #include "dialogs/indexed_list.h"
-#include "dialogs/picture_file.h"
+#include "dialogs/picture_texture.h"
 #include "platform/message_box.h"
 #include "settings/settings_file.h"
 
