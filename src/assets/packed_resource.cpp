@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "assets/unpack_table.h"
 #include "platform/fd.h"
 #include "platform/fd_io.h"
+#include "platform/log.h"
 #include "platform/resources.h"
 
 namespace {
@@ -23,7 +23,7 @@ int CreateForWriting(const std::string& path) {
 }
 
 void ReportUnwritable(const std::string& path) {
-  std::fprintf(stderr, "quillfin: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  plat::Log("cannot write %s: %s", path.c_str(), std::strerror(errno));
 }
 
 }  // namespace
@@ -57,14 +57,12 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
   const std::string outPath = folder + name + (name == "Music" ? ".wav" : ".bmp");
   plat::Fd in(open(inPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in.Valid()) {
-    std::fprintf(stderr, "quillfin: cannot open infile %s: %s\n", inPath.c_str(),
-                 std::strerror(errno));
+    plat::Log("cannot open infile %s: %s", inPath.c_str(), std::strerror(errno));
     return false;
   }
   plat::Fd out(CreateForWriting(outPath));
   if (!out.Valid()) {
-    std::fprintf(stderr, "quillfin: cannot open outfile %s: %s\n", outPath.c_str(),
-                 std::strerror(errno));
+    plat::Log("cannot open outfile %s: %s", outPath.c_str(), std::strerror(errno));
     return false;
   }
   unsigned char buffer[65536];
@@ -74,7 +72,7 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
     ssize_t n = read(in.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      std::fprintf(stderr, "quillfin: cannot read %s: %s\n", inPath.c_str(), std::strerror(errno));
+      plat::Log("cannot read %s: %s", inPath.c_str(), std::strerror(errno));
       unlink(outPath.c_str());
       return false;
     }
