@@ -79,7 +79,6 @@ class Dc {
   // --- Coordinates and clipping -------------------------------------------------------------
   // Sets the logical point that maps to the surface's top-left pixel; returns the old one.
   Point SetWindowOrigin(int x, int y);
-  Point WindowOrigin() const { return origin_; }
   // The clip box in logical coordinates.
   Rect ClipBox() const;
   // Clip box = the box (logical) cut to the surface.
@@ -99,11 +98,7 @@ class Dc {
   Colour SetTextColour(Colour colour);
   Colour SetBackColour(Colour colour);
   BackgroundMode SetBackgroundMode(BackgroundMode mode);
-  Pen CurrentPen() const { return pen_; }
-  Brush CurrentBrush() const { return brush_; }
-  RasterMode CurrentRasterMode() const { return raster_; }
   Colour TextColour() const { return text_colour_; }
-  Colour BackColour() const { return back_colour_; }
   BackgroundMode CurrentBackgroundMode() const { return back_mode_; }
 
   // --- Pixels, fills, lines and shapes ------------------------------------------------------

@@ -18,7 +18,6 @@ class InstanceLock {
   // file can be made (then nobody can hold it and the program runs unguarded).
   bool Acquire(const std::string& name);
   bool AlreadyExists() const { return alreadyExists_; }
-  bool Held() const { return fd_.Valid(); }
 
   // The lock file's path for `name`; characters other than letters, digits, '-', '_' and '.'
   // become '_' so a name never leaves the folder.

@@ -342,7 +342,7 @@ TEST(AppProfile, VolumeComesFromTheProfileOrDefaultsTo1000) {
   for (const Case& c : cases) {
     TempHome home;
     if (c.text) WriteWholeFile(home.Folder() + "profile.ini", c.text);
-    CAppProfile profile(nullptr);
+    CAppProfile profile;
     EXPECT_EQ(profile.GetVolume(), c.expected) << (c.text ? c.text : "(no file)");
   }
 }
