@@ -205,7 +205,7 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
     : surface_(std::exchange(other.surface_, nullptr)),
       width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
-      has_alpha_(std::exchange(other.has_alpha_, false)) {}
+      hasAlpha_(std::exchange(other.hasAlpha_, false)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
@@ -213,7 +213,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     surface_ = std::exchange(other.surface_, nullptr);
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
-    has_alpha_ = std::exchange(other.has_alpha_, false);
+    hasAlpha_ = std::exchange(other.hasAlpha_, false);
   }
   return *this;
 }
@@ -222,7 +222,7 @@ void Bitmap::Reset() {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = nullptr;
   width_ = height_ = 0;
-  has_alpha_ = false;
+  hasAlpha_ = false;
 }
 
 std::uint32_t* Bitmap::Row(int y) {
