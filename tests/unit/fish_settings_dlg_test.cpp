@@ -36,7 +36,7 @@ class FishSettingsDlgTest : public ::testing::Test {
   }
   std::string Saved() const { return settings_test::ReadWholeFile(home.SettingsPath()); }
 
-  settings_test::TempHome home;
+  TempHome home;
   plat::App app;
   CFishSettingsDlg dlg;
 };
