@@ -59,6 +59,8 @@ class TempHome {
   TempHome& operator=(const TempHome&) = delete;
 
   const std::string& Root() const { return root_; }
+  // The path of `name` in the home.
+  std::string File(const std::string& name) const { return root_ + "/" + name; }
   // A folder of the home, its path ending in '/', created on demand.
   std::string Folder(const std::string& name) const {
     std::string path = root_ + "/" + name;
