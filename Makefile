@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test sanitize art fuzz soak bench clean install uninstall
+.PHONY: all deps configure build run test tidy sanitize art fuzz soak bench clean install uninstall
 
 all: build
 
@@ -21,6 +21,11 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+
+# The platform layer's naming style (src/platform/.clang-tidy), checked by clang-tidy with the
+# build's compile commands; any finding fails.
+tidy: configure
+	@scripts/tidy $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

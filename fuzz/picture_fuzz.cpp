@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/picture_decoder.h"
 #include "dialogs/custom_background_dlg.h"
-#include "dialogs/picture_file.h"
+#include "dialogs/picture_texture.h"
 #include "gl_scratch.h"
 
 // SOIL finds its extension functions through GLX; here they come from OSMesa.

@@ -5,13 +5,13 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdio>
 #include <new>
 
 #include "audio/ambient_sound.h"
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "res/app_strings.h"
@@ -35,7 +35,7 @@ void ReportGlErrors() {
   for (int i = 0; i < 8; ++i) {  // a lost context may report forever
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) break;
-    std::fprintf(stderr, "quillfin: GL error 0x%04x after frame %lu\n", error, s_frame);
+    plat::Log("GL error 0x%04x after frame %lu", error, s_frame);
   }
 #endif
 }

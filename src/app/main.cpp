@@ -6,13 +6,14 @@
 #include "app/aquarium_app.h"
 #include "app/command_line.h"
 #include "embedded_resources.h"
+#include "platform/log.h"
 #include "settings/settings_overrides.h"
 
 int main(int argc, char** argv) {
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "quillfin: %s; try --help\n", error.c_str());
+    plat::Log("%s; try --help", error.c_str());
     return 2;
   }
   if (options.help) {

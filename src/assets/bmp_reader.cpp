@@ -3,85 +3,49 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include "platform/fd.h"
+#include "platform/fd_io.h"
 
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::size_t kInfoHeaderBytes = 40;
-constexpr std::uint32_t kUncompressed = 0;
-
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Le32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-BmpInfoHeader DecodeInfoHeader(const std::uint8_t* p) {
-  BmpInfoHeader h;
-  h.biSize = Le32(p);
-  h.biWidth = static_cast<std::int32_t>(Le32(p + 4));
-  h.biHeight = static_cast<std::int32_t>(Le32(p + 8));
-  h.biPlanes = Le16(p + 12);
-  h.biBitCount = Le16(p + 14);
-  h.biCompression = Le32(p + 16);
-  h.biSizeImage = Le32(p + 20);
-  h.biXPelsPerMeter = static_cast<std::int32_t>(Le32(p + 24));
-  h.biYPelsPerMeter = static_cast<std::int32_t>(Le32(p + 28));
-  h.biClrUsed = Le32(p + 32);
-  h.biClrImportant = Le32(p + 36);
-  return h;
-}
-
 // The file header's type and the information header's basic sanity: a known size, an
 // upright picture of sane sides, no compression.
-bool HeadersUsable(const std::uint8_t* data, std::size_t size, BmpInfoHeader& header) {
-  if (size < kFileHeaderBytes + kInfoHeaderBytes || Le16(data) != 0x4D42) return false;
-  header = DecodeInfoHeader(data + kFileHeaderBytes);
-  if (header.biSize < kInfoHeaderBytes || header.biSize > size - kFileHeaderBytes) return false;
-  if (header.biWidth <= 0 || header.biWidth > kMaxBmpSide) return false;
+bool HeadersUsable(const std::uint8_t* data, std::size_t size, plat::BmpHeader& header) {
+  if (!plat::DecodeBmpHeader(data, size, &header) || !header.hasFileHeader) return false;
+  const BmpInfoHeader& info = header.info;
+  if (info.biSize < plat::kBmpInfoHeaderBytes) return false;
+  if (info.biWidth <= 0 || info.biWidth > kMaxBmpSide) return false;
   // Pictures stored top row first (negative height) are not supported.
-  if (header.biHeight <= 0 || header.biHeight > kMaxBmpSide) return false;
-  return header.biCompression == kUncompressed;
+  if (info.biHeight <= 0 || info.biHeight > kMaxBmpSide) return false;
+  return info.biCompression == plat::kBmpUncompressed;
 }
 
 }  // namespace
 
-std::size_t BmpRowBytes(int bits, int width) {
-  return ((static_cast<std::size_t>(bits) * static_cast<std::size_t>(width) + 31) / 32) * 4;
-}
-
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   // Non-blocking, so a FIFO planted at the path cannot hang the load; it is refused below.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return bytes;
+  const plat::Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) return bytes;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
       static_cast<std::uint64_t>(st.st_size) > kMaxBmpFileBytes) {
-    close(fd);
     return bytes;
   }
   bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(fd);
-  bytes.resize(got);  // a file that shrank while being read is judged by what arrived
+  // A file that shrank while being read is refused like a damaged one.
+  if (!plat::ReadExactly(fd.Get(), bytes.data(), bytes.size())) bytes.clear();
   return bytes;
 }
 
 std::vector<std::uint8_t> ParseBmpRgb(const std::uint8_t* data, std::size_t size,
                                       BmpInfoHeader& header) {
   std::vector<std::uint8_t> rgb;
-  if (!HeadersUsable(data, size, header) || header.biBitCount != 24) return rgb;
+  plat::BmpHeader headers;
+  const bool usable = HeadersUsable(data, size, headers);
+  header = headers.info;
+  if (!usable || header.biBitCount != 24) return rgb;
   const std::size_t width = static_cast<std::size_t>(header.biWidth);
   const std::size_t height = static_cast<std::size_t>(header.biHeight);
   const std::size_t row = BmpRowBytes(24, header.biWidth);
@@ -89,9 +53,8 @@ std::vector<std::uint8_t> ParseBmpRgb(const std::uint8_t* data, std::size_t size
   // A size of 0 is allowed for uncompressed pictures; a stated size too small for the
   // picture's own dimensions means the header is damaged.
   if (header.biSizeImage != 0 && header.biSizeImage < needed) return rgb;
-  const std::uint32_t offset = Le32(data + 10);
-  if (offset < kFileHeaderBytes + header.biSize || offset > size || size - offset < needed)
-    return rgb;
+  const std::uint32_t offset = headers.bfOffBits;
+  if (offset < headers.paletteAt || offset > size || size - offset < needed) return rgb;
   rgb.resize(width * height * 3);
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* src = data + offset + y * row;
@@ -135,11 +98,12 @@ bool ParseBmpFile(const std::uint8_t* data, std::size_t size, BmpImage& image) {
   image.pPalette = nullptr;
   image.pBits = nullptr;
   image.nPaletteEntries = 0;
-  BmpInfoHeader header;
-  if (!HeadersUsable(data, size, header)) return false;
+  plat::BmpHeader headers;
+  if (!HeadersUsable(data, size, headers)) return false;
+  const BmpInfoHeader& header = headers.info;
   const int bits = header.biBitCount;
   if (bits != 8 && bits != 24 && bits != 32) return false;
-  const std::size_t body = size - kFileHeaderBytes;
+  const std::size_t body = size - plat::kBmpFileHeaderBytes;
   std::size_t pixelsAt = header.biSize;
   std::size_t entries = 0;
   if (bits == 8) {
@@ -150,7 +114,7 @@ bool ParseBmpFile(const std::uint8_t* data, std::size_t size, BmpImage& image) {
   const std::size_t needed =
       BmpRowBytes(bits, header.biWidth) * static_cast<std::size_t>(header.biHeight);
   if (body - pixelsAt < needed) return false;
-  image.buffer.assign(data + kFileHeaderBytes, data + size);
+  image.buffer.assign(data + plat::kBmpFileHeaderBytes, data + size);
   image.info = header;
   image.pInfo = &image.info;
   image.pPalette = bits == 8 ? image.buffer.data() + header.biSize : nullptr;

@@ -1,34 +1,31 @@
 // Parsers of BMP files for the texture loaders. Every field is checked against the file's
 // real length and the picture's own size before it is used: a damaged file gives no
 // picture, never a read outside the data.
+//
+// They share their header decoder with plat::Bitmap::LoadBmp but take far less, on purpose:
+// only files with the "BM" header and an information header of 40 bytes or more, with
+// uncompressed rows stored bottom row first, of 8, 24 or 32 bits (24 alone for the RGB
+// reads). The loaders hand the file's own rows to OpenGL as they are, or scale and expand
+// them in the one layout they know; a top-down, bitfield or 1- or 4-bit picture would need a
+// conversion that no texture of ours ever needs, since every picture they read is one the
+// program unpacked itself. Anything else is therefore a damaged file, and refusing it keeps
+// the code that trusts the layout small. The dialog pictures and icons, which do come in
+// those other shapes, go through plat::Bitmap.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The fields of the 40-byte information header, decoded from little-endian bytes.
-struct BmpInfoHeader {
-  std::uint32_t biSize = 0;
-  std::int32_t biWidth = 0;
-  std::int32_t biHeight = 0;
-  std::uint16_t biPlanes = 0;
-  std::uint16_t biBitCount = 0;
-  std::uint32_t biCompression = 0;
-  std::uint32_t biSizeImage = 0;
-  std::int32_t biXPelsPerMeter = 0;
-  std::int32_t biYPelsPerMeter = 0;
-  std::uint32_t biClrUsed = 0;
-  std::uint32_t biClrImportant = 0;
-};
+#include "platform/bmp_header.h"
+
+using plat::BmpInfoHeader;
+using plat::BmpRowBytes;
 
 // The largest side either loader accepts; larger pictures are refused as damaged.
 constexpr std::int32_t kMaxBmpSide = 16384;
 // Files above this size are not read at all.
 constexpr std::size_t kMaxBmpFileBytes = std::size_t{1} << 28;
-
-// The padded size in bytes of one row of `width` pixels of `bits` bits.
-std::size_t BmpRowBytes(int bits, int width);
 
 // The picture of LoadTexture: the whole file after its 14-byte file header, the decoded
 // information header, and views of the palette (8 bits per pixel only) and the pixels.

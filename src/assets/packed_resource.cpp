@@ -6,36 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "assets/unpack_table.h"
+#include "platform/fd.h"
+#include "platform/fd_io.h"
+#include "platform/log.h"
 #include "platform/resources.h"
-#include "platform/write_all.h"
 #include "res/resource_ids.h"
 
 namespace {
-
-// A file descriptor that closes itself.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports whether the close (the last chance to see a write error) worked.
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // Our files are private to the user, and a symbolic link planted at one of the fixed names
 // is refused rather than followed; an older, longer file is cut to the new length.
@@ -44,7 +24,7 @@ int CreateForWriting(const std::string& path) {
 }
 
 void ReportUnwritable(const std::string& path) {
-  std::fprintf(stderr, "quillfin: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  plat::Log("cannot write %s: %s", path.c_str(), std::strerror(errno));
 }
 
 }  // namespace
@@ -53,12 +33,12 @@ int ExtractPackedResource(int id, const std::string& folder, const std::string& 
   const plat::ResourceEntry* res = plat::Resources::Find(res::kPackedType, id);
   if (!res) return 0;
   const std::string packedPath = folder + name + ".ad";
-  Fd out(CreateForWriting(packedPath));
-  if (out.get() < 0) {
+  plat::Fd out(CreateForWriting(packedPath));
+  if (!out.Valid()) {
     ReportUnwritable(packedPath);
     return 0;
   }
-  const bool written = plat::WriteAll(out.get(), res->data, res->size);
+  const bool written = plat::WriteAll(out.Get(), res->data, res->size);
   // The copy in the file is the one read from now on.
   plat::Resources::Release(res);
   if (!written || !out.Close()) {
@@ -76,26 +56,24 @@ int ExtractPackedResource(int id, const std::string& folder, const std::string& 
 bool UnpackFile(const std::string& folder, const std::string& name) {
   const std::string inPath = folder + name + ".ad";
   const std::string outPath = folder + name + (name == "Music" ? ".wav" : ".bmp");
-  Fd in(open(inPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (in.get() < 0) {
-    std::fprintf(stderr, "quillfin: cannot open infile %s: %s\n", inPath.c_str(),
-                 std::strerror(errno));
+  plat::Fd in(open(inPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!in.Valid()) {
+    plat::Log("cannot open infile %s: %s", inPath.c_str(), std::strerror(errno));
     return false;
   }
-  Fd out(CreateForWriting(outPath));
-  if (out.get() < 0) {
-    std::fprintf(stderr, "quillfin: cannot open outfile %s: %s\n", outPath.c_str(),
-                 std::strerror(errno));
+  plat::Fd out(CreateForWriting(outPath));
+  if (!out.Valid()) {
+    plat::Log("cannot open outfile %s: %s", outPath.c_str(), std::strerror(errno));
     return false;
   }
   unsigned char buffer[65536];
   // The table entry of the next byte, stepped along instead of worked out per byte.
   std::size_t entry = UnpackTableEntryIndex(0);
   for (;;) {
-    ssize_t n = read(in.get(), buffer, sizeof buffer);
+    ssize_t n = read(in.Get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      std::fprintf(stderr, "quillfin: cannot read %s: %s\n", inPath.c_str(), std::strerror(errno));
+      plat::Log("cannot read %s: %s", inPath.c_str(), std::strerror(errno));
       unlink(outPath.c_str());
       return false;
     }
@@ -104,7 +82,7 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
       buffer[i] = static_cast<unsigned char>(buffer[i] + kUnpackTable[entry]);
       if (++entry == kUnpackTableSize) entry = 0;
     }
-    if (!plat::WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) {
+    if (!plat::WriteAll(out.Get(), buffer, static_cast<std::size_t>(n))) {
       ReportUnwritable(outPath);
       unlink(outPath.c_str());
       return false;

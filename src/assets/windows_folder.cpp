@@ -1,10 +1,10 @@
 // GetWindowsFolder: one lookup of the platform folder per run, and one report when it fails.
 #include "assets/windows_folder.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "platform/folders.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "res/app_strings.h"
 
@@ -24,10 +24,10 @@ std::string GetWindowsFolder() {
   // that asks meanwhile must get the answer, not a second box.
   folder = plat::Folders::PlatformFolder();
   if (folder->empty()) {
-    std::fprintf(stderr,
-                 "quillfin: Error Find TempPath. (no platform folder: check HOME and "
-                 "XDG_CONFIG_HOME); the settings are kept in memory for this run only, and the "
-                 "built-in pictures and sound are left out\n");
+    plat::Log(
+        "Error Find TempPath. (no platform folder: check HOME and XDG_CONFIG_HOME); the "
+        "settings are kept in memory for this run only, and the built-in pictures and sound "
+        "are left out");
     plat::MessageBox::Show(nullptr, res::kTempPathError, res::kErrorCaption);
   }
   return *folder;

@@ -1,8 +1,7 @@
 // CMusicPlayer over the platform's media player.
 #include "audio/music_player.h"
 
-#include <cstdio>
-
+#include "platform/log.h"
 #include "platform/media_player.h"
 
 CMusicPlayer::CMusicPlayer() = default;
@@ -25,8 +24,7 @@ plat::MediaPlayer* CMusicPlayer::Create() {
     if (m_pMedia->Open(m_strFile)) {
       m_bCanPlay = 1;
     } else {
-      std::fprintf(stderr, "quillfin: cannot play \"%s\": %s\n", m_strFile.c_str(),
-                   m_pMedia->Error().c_str());
+      plat::Log("cannot play \"%s\": %s", m_strFile.c_str(), m_pMedia->Error().c_str());
     }
   }
   m_nVolume = m_pMedia->Volume();

@@ -1,10 +1,10 @@
 // CCustomBackgroundDlg: the picture list read from the settings file and its textures.
 #include "dialogs/custom_background_dlg.h"
 
-#include <cstdio>
-
+#include "assets/picture_decoder.h"
 #include "dialogs/indexed_list.h"
-#include "dialogs/picture_file.h"
+#include "dialogs/picture_texture.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "res/app_strings.h"
 #include "settings/settings_file.h"
@@ -58,7 +58,7 @@ void CCustomBackgroundDlg::Report(const std::string& text) {
   // Each box holds the start until it is answered, and a damaged count can name thousands of
   // pictures that are not there: past the tenth box the reports are only written down.
   if (m_nBoxesShown >= kMaxBoxes) {
-    std::fprintf(stderr, "quillfin: %s\n", text.c_str());
+    plat::Log("%s", text.c_str());
     return;
   }
   ++m_nBoxesShown;

@@ -10,10 +10,6 @@ class Window;
 
 class CCustomBackgroundDlg {
  public:
-  // For the day the list is shown as a dialog of its own.
-  static constexpr int kTemplateId = 288;
-  static constexpr const char* kCaption = "Custom Background - Free 3D Quillfin Screensaver 1.0";
-
   static constexpr int kMaxImages = 10;
   // Most message boxes one reading of the list shows; later reports go to standard error.
   static constexpr int kMaxBoxes = 10;

@@ -5,7 +5,6 @@
 
 #include "audio/ambient_sound.h"
 #include "dialogs/indexed_list.h"
-#include "platform/app.h"
 #include "platform/create_struct.h"
 #include "platform/rand.h"
 #include "settings/settings_file.h"
@@ -20,14 +19,12 @@ unsigned char FlagOf(const SettingsFile& file, const char* key) {
 }  // namespace
 
 CCustomMusicDlg::CCustomMusicDlg()
-    : m_profile(plat::App::Current()),
-      m_ownPlayback(m_player),
+    : m_ownPlayback(m_player),
       m_pPlayback(&m_ownPlayback),
       m_hostWindow(*this) {}
 
 CCustomMusicDlg::CCustomMusicDlg(MusicPlayback& playback)
-    : m_profile(plat::App::Current()),
-      m_ownPlayback(m_player),
+    : m_ownPlayback(m_player),
       m_pPlayback(&playback),
       m_hostWindow(*this) {}
 

@@ -13,10 +13,6 @@
 
 class CCustomMusicDlg {
  public:
-  // For the day the player is shown as a dialog of its own.
-  static constexpr int kTemplateId = 259;
-  static constexpr const char* kCaption = "Custom Music - Free 3D Quillfin Screensaver 1.0";
-
   static constexpr uintptr_t kPollTimer = 1;
   static constexpr uint32_t kPollPeriodMs = 200;
   // The hidden window that parents the media player and owns the poll timer.
@@ -56,8 +52,6 @@ class CCustomMusicDlg {
   void SetModeRandom() { SetPlayMode(kRandom); }
   // Tracks in the play list.
   int TrackCount() const { return static_cast<int>(m_tracks.size()); }
-
-  bool HasPollTimer() const { return m_bPolling; }
 
   int m_nPlayState = kNotStarted;
   int m_nCurrentTrack = -1;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/cursor.h"
+#include "platform/log.h"
 #include "platform/open_url.h"
 #include "platform/window.h"
 #include "platform/x_error_guard.h"
@@ -106,7 +107,7 @@ App::~App() {
 
 int App::Main() {
   if (!StartVideo()) {
-    std::fprintf(stderr, "quillfin: cannot open display: %s\n", SDL_GetError());
+    Log("cannot open display: %s", SDL_GetError());
     return 1;
   }
   int code = 0;

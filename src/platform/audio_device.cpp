@@ -5,9 +5,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <string>
+
+#include "platform/log.h"
 
 namespace plat {
 namespace {
@@ -54,8 +55,8 @@ bool AudioDevice::Open() {
     bool fallback = OpenMixer();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!g_toldSilent) {
-      std::fprintf(stderr, "quillfin: no audio device (%s); running silently\n",
-                   reason.empty() ? "unknown error" : reason.c_str());
+      Log("no audio device (%s); running silently",
+          reason.empty() ? "unknown error" : reason.c_str());
       g_toldSilent = true;
     }
     if (!fallback) return false;

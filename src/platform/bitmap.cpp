@@ -6,15 +6,14 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/bmp_header.h"
+
 namespace plat {
 namespace {
 
 std::uint32_t ReadLe32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t ReadLe16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 // One colour channel described by a bit mask, widened to 8 bits.
@@ -40,10 +39,149 @@ struct Channel {
   }
 };
 
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiBitfields = 3;
-constexpr std::uint32_t kBiAlphaBitfields = 6;
-constexpr std::size_t kFileHeaderSize = 14;
+// The largest information header LoadBmp knows (V5).
+constexpr std::uint32_t kMaxInfoHeaderBytes = 124;
+
+// What LoadBmp takes from the headers of a picture it can decode.
+struct BmpLayout {
+  int width = 0;
+  int height = 0;
+  bool topDown = false;
+  int bits = 0;
+  std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha of a 32-bit picture
+  std::size_t paletteAt = 0;
+  std::size_t paletteEntry = 4;
+  std::uint32_t coloursUsed = 0;
+  std::size_t pixelsAt = 0;  // 0: right after the palette
+};
+
+// The headers, decoded and held against what LoadBmp decodes: 1, 4, 8, 24 or 32 bits,
+// uncompressed or 32-bit bitfields, sides and pixel count within Bitmap's limits.
+bool ReadHeader(const void* data, std::size_t size, BmpLayout* layout) {
+  BmpHeader h;
+  if (!DecodeBmpHeader(data, size, &h)) return false;
+  if (h.hasFileHeader) {
+    if (h.bfSize != 0 && h.bfSize > size) return false;  // truncated
+    if (h.bfOffBits < kBmpFileHeaderBytes || h.bfOffBits > size) return false;
+    layout->pixelsAt = h.bfOffBits;
+  }
+  const BmpInfoHeader& info = h.info;
+  if (info.biSize > kMaxInfoHeaderBytes || info.biPlanes != 1) return false;
+  const int bits = info.biBitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  const bool bitfields =
+      info.biCompression == kBmpBitfields || info.biCompression == kBmpAlphaBitfields;
+  if (bitfields && bits != 32) return false;
+  // Run-length and embedded JPEG/PNG pictures are not ours to decode.
+  if (!bitfields && info.biCompression != kBmpUncompressed) return false;
+  const std::int64_t width = info.biWidth;
+  std::int64_t height = info.biHeight;
+  layout->topDown = height < 0;
+  if (layout->topDown) height = -height;
+  if (width <= 0 || height <= 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide ||
+      width * height > Bitmap::kMaxPixels) {
+    return false;
+  }
+  layout->width = static_cast<int>(width);
+  layout->height = static_cast<int>(height);
+  layout->bits = bits;
+  const std::uint32_t plain[4] = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+  for (int i = 0; i < 4; ++i) {
+    layout->masks[i] = bitfields ? h.masks[i] : plain[i];
+    if (!Channel(layout->masks[i]).Contiguous()) return false;
+  }
+  layout->paletteAt = h.paletteAt;
+  layout->paletteEntry = h.paletteEntry;
+  layout->coloursUsed = info.biClrUsed;
+  return true;
+}
+
+// The palette of a picture of 8 bits or fewer as opaque 0xAARRGGBB colours; *count entries.
+// Moves layout->paletteAt past it.
+bool ReadPalette(const unsigned char* bytes, std::size_t size, BmpLayout* layout,
+                 std::uint32_t (&palette)[256], std::uint32_t* count) {
+  *count = 0;
+  if (layout->bits > 8) return true;
+  const std::uint32_t maxColours = 1u << layout->bits;
+  if (layout->coloursUsed > maxColours) return false;
+  *count = layout->coloursUsed ? layout->coloursUsed : maxColours;
+  const std::size_t paletteBytes = static_cast<std::size_t>(*count) * layout->paletteEntry;
+  if (paletteBytes > size - layout->paletteAt) return false;
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    const unsigned char* e = bytes + layout->paletteAt + i * layout->paletteEntry;
+    palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(e[2]) << 16) |
+                 (static_cast<std::uint32_t>(e[1]) << 8) | e[0];
+  }
+  layout->paletteAt += paletteBytes;
+  return true;
+}
+
+// One pixel of a row as 0xAARRGGBB; a 32-bit pixel's alpha is told in *alpha.
+std::uint32_t PixelOfRow(const unsigned char* row, int x, const BmpLayout& layout,
+                         const Channel (&channels)[4], const std::uint32_t* palette,
+                         std::uint32_t paletteCount, int* alpha) {
+  if (layout.bits == 32) {
+    const std::uint32_t v = ReadLe32(row + 4 * x);
+    *alpha = channels[3].mask ? channels[3].Extract(v) : 255;
+    return (static_cast<std::uint32_t>(*alpha) << 24) |
+           (static_cast<std::uint32_t>(channels[0].Extract(v)) << 16) |
+           (static_cast<std::uint32_t>(channels[1].Extract(v)) << 8) |
+           static_cast<std::uint32_t>(channels[2].Extract(v));
+  }
+  if (layout.bits == 24) {
+    const unsigned char* p = row + 3 * x;
+    return 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) |
+           (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+  }
+  const int bit = x * layout.bits;
+  const int shift = 8 - layout.bits - (bit & 7);
+  const std::uint32_t index = (row[bit >> 3] >> shift) & ((1u << layout.bits) - 1);
+  // An index past a short palette shows black rather than reading past it.
+  return index < paletteCount ? palette[index] : 0xFF000000u;
+}
+
+// The rows, bottom row first unless the picture is top-down, into a new bitmap in *out.
+bool ReadRows(const unsigned char* bytes, std::size_t size, const BmpLayout& layout,
+              const std::uint32_t* palette, std::uint32_t paletteCount, Bitmap* out) {
+  // A file says where its pixels are; in a bare DIB they follow the palette.
+  const std::size_t pixelsAt = layout.pixelsAt ? layout.pixelsAt : layout.paletteAt;
+  if (pixelsAt < layout.paletteAt || pixelsAt > size) return false;
+  // Rows are padded to 4 bytes; every row must lie inside the data.
+  const std::size_t stride = BmpRowBytes(layout.bits, layout.width);
+  if (stride * static_cast<std::size_t>(layout.height) > size - pixelsAt) return false;
+
+  Bitmap bitmap(layout.width, layout.height);
+  if (bitmap.IsEmpty()) return false;
+  const Channel channels[4] = {Channel(layout.masks[0]), Channel(layout.masks[1]),
+                               Channel(layout.masks[2]), Channel(layout.masks[3])};
+  bool anyVisible = false;      // some alpha above 0
+  bool anyTranslucent = false;  // some alpha below 255
+  const int height = layout.height;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* src =
+        bytes + pixelsAt + static_cast<std::size_t>(layout.topDown ? y : height - 1 - y) * stride;
+    std::uint32_t* dst = bitmap.Row(y);
+    for (int x = 0; x < layout.width; ++x) {
+      int alpha = 255;
+      dst[x] = PixelOfRow(src, x, layout, channels, palette, paletteCount, &alpha);
+      anyVisible |= alpha != 0;
+      anyTranslucent |= alpha != 255;
+    }
+  }
+  // A 32-bit picture whose alpha is all zero was written without alpha: show it opaque.
+  if (layout.bits == 32 && channels[3].mask) {
+    if (anyVisible) {
+      bitmap.SetHasAlpha(anyTranslucent);
+    } else {
+      for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = bitmap.Row(y);
+        for (int x = 0; x < layout.width; ++x) row[x] |= 0xFF000000u;
+      }
+    }
+  }
+  *out = std::move(bitmap);
+  return true;
+}
 
 }  // namespace
 
@@ -67,7 +205,7 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
     : surface_(std::exchange(other.surface_, nullptr)),
       width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
-      has_alpha_(std::exchange(other.has_alpha_, false)) {}
+      hasAlpha_(std::exchange(other.hasAlpha_, false)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
@@ -75,7 +213,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     surface_ = std::exchange(other.surface_, nullptr);
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
-    has_alpha_ = std::exchange(other.has_alpha_, false);
+    hasAlpha_ = std::exchange(other.hasAlpha_, false);
   }
   return *this;
 }
@@ -84,7 +222,7 @@ void Bitmap::Reset() {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = nullptr;
   width_ = height_ = 0;
-  has_alpha_ = false;
+  hasAlpha_ = false;
 }
 
 std::uint32_t* Bitmap::Row(int y) {
@@ -110,155 +248,13 @@ void Bitmap::Fill(std::uint32_t argb) {
 
 bool Bitmap::LoadBmp(const void* data, std::size_t size) {
   Reset();
-  if (!data) return false;
+  BmpLayout layout;
+  if (!ReadHeader(data, size, &layout)) return false;
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
-
-  // A file starts with "BM" and says where its pixels are; a resource is a bare DIB whose
-  // pixels follow the header and palette.
-  std::size_t dib = 0;
-  std::size_t pixel_offset = 0;  // 0 = right after the palette
-  if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-    if (size < kFileHeaderSize) return false;
-    std::uint32_t file_size = ReadLe32(bytes + 2);
-    if (file_size != 0 && file_size > size) return false;  // truncated
-    pixel_offset = ReadLe32(bytes + 10);
-    if (pixel_offset < kFileHeaderSize || pixel_offset > size) return false;
-    dib = kFileHeaderSize;
-  }
-  if (size - dib < 4) return false;
-  const std::uint32_t header_size = ReadLe32(bytes + dib);
-  if (header_size > size - dib) return false;
-
-  std::int64_t width = 0;
-  std::int64_t height = 0;
-  int bit_count = 0;
-  std::uint32_t compression = kBiRgb;
-  std::uint32_t colours_used = 0;
-  int palette_entry = 4;
-  std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
-  bool have_masks = false;
-  std::size_t after_header = dib + header_size;
-
-  if (header_size == 12) {  // the old core header: 16-bit sizes, 3-byte palette entries
-    width = ReadLe16(bytes + dib + 4);
-    height = static_cast<std::int16_t>(ReadLe16(bytes + dib + 6));
-    if (ReadLe16(bytes + dib + 8) != 1) return false;
-    bit_count = ReadLe16(bytes + dib + 10);
-    palette_entry = 3;
-  } else if (header_size >= 40 && header_size <= 124) {
-    width = static_cast<std::int32_t>(ReadLe32(bytes + dib + 4));
-    height = static_cast<std::int32_t>(ReadLe32(bytes + dib + 8));
-    if (ReadLe16(bytes + dib + 12) != 1) return false;
-    bit_count = ReadLe16(bytes + dib + 14);
-    compression = ReadLe32(bytes + dib + 16);
-    colours_used = ReadLe32(bytes + dib + 32);
-    if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
-      if (bit_count != 32) return false;
-      const int count = compression == kBiAlphaBitfields ? 4 : 3;
-      std::size_t mask_at = dib + 40;
-      if (header_size >= 40 + 4u * count) {
-        // Masks inside a larger header (V3/V4/V5); V4 and up always carry an alpha mask.
-        for (int i = 0; i < 4 && 40u + 4u * i + 4 <= header_size; ++i)
-          masks[i] = ReadLe32(bytes + mask_at + 4 * i);
-      } else {
-        // Masks follow a plain 40-byte header.
-        if (header_size != 40 || size - after_header < 4u * count) return false;
-        for (int i = 0; i < count; ++i) masks[i] = ReadLe32(bytes + mask_at + 4 * i);
-        after_header += 4u * count;
-      }
-      have_masks = true;
-    } else if (compression != kBiRgb) {
-      return false;  // run-length and embedded JPEG/PNG pictures are not ours to decode
-    }
-  } else {
-    return false;
-  }
-
-  if (bit_count != 1 && bit_count != 4 && bit_count != 8 && bit_count != 24 && bit_count != 32)
-    return false;
-  const bool top_down = height < 0;
-  if (top_down) height = -height;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      width * height > kMaxPixels) {
-    return false;
-  }
-
-  // Palette.
   std::uint32_t palette[256];
-  std::uint32_t palette_count = 0;
-  if (bit_count <= 8) {
-    const std::uint32_t max_colours = 1u << bit_count;
-    if (colours_used > max_colours) return false;
-    palette_count = colours_used ? colours_used : max_colours;
-    const std::size_t palette_bytes = static_cast<std::size_t>(palette_count) * palette_entry;
-    if (palette_bytes > size - after_header) return false;
-    for (std::uint32_t i = 0; i < palette_count; ++i) {
-      const unsigned char* e = bytes + after_header + i * palette_entry;
-      palette[i] = 0xFF000000u | (static_cast<std::uint32_t>(e[2]) << 16) |
-                   (static_cast<std::uint32_t>(e[1]) << 8) | e[0];
-    }
-    after_header += palette_bytes;
-  }
-  if (pixel_offset == 0) pixel_offset = after_header;
-  if (pixel_offset < after_header || pixel_offset > size) return false;
-
-  // Rows are padded to 4 bytes; every row must lie inside the data.
-  const std::int64_t stride = ((width * bit_count + 31) / 32) * 4;
-  if (stride * height > static_cast<std::int64_t>(size - pixel_offset)) return false;
-
-  const Channel red(have_masks ? masks[0] : 0x00FF0000u);
-  const Channel green(have_masks ? masks[1] : 0x0000FF00u);
-  const Channel blue(have_masks ? masks[2] : 0x000000FFu);
-  const Channel alpha(have_masks ? masks[3] : 0xFF000000u);
-  if (!red.Contiguous() || !green.Contiguous() || !blue.Contiguous() || !alpha.Contiguous())
-    return false;
-
-  Bitmap out(static_cast<int>(width), static_cast<int>(height));
-  if (out.IsEmpty()) return false;
-  const int w = static_cast<int>(width);
-  bool any_visible = false;      // some alpha above 0
-  bool any_translucent = false;  // some alpha below 255
-  for (int y = 0; y < out.height_; ++y) {
-    const unsigned char* src = bytes + pixel_offset + (top_down ? y : out.height_ - 1 - y) * stride;
-    std::uint32_t* dst = out.Row(y);
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t argb;
-      if (bit_count == 32) {
-        const std::uint32_t v = ReadLe32(src + 4 * x);
-        const int a = alpha.mask ? alpha.Extract(v) : 255;
-        any_visible |= a != 0;
-        any_translucent |= a != 255;
-        argb = (static_cast<std::uint32_t>(a) << 24) |
-               (static_cast<std::uint32_t>(red.Extract(v)) << 16) |
-               (static_cast<std::uint32_t>(green.Extract(v)) << 8) |
-               static_cast<std::uint32_t>(blue.Extract(v));
-      } else if (bit_count == 24) {
-        const unsigned char* p = src + 3 * x;
-        argb = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) |
-               (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
-      } else {
-        const int bit = x * bit_count;
-        const int shift = 8 - bit_count - (bit & 7);
-        const std::uint32_t index = (src[bit >> 3] >> shift) & ((1u << bit_count) - 1);
-        // An index past a short palette shows black rather than reading past it.
-        argb = index < palette_count ? palette[index] : 0xFF000000u;
-      }
-      dst[x] = argb;
-    }
-  }
-  // A 32-bit picture whose alpha is all zero was written without alpha: show it opaque.
-  if (bit_count == 32 && alpha.mask) {
-    if (any_visible) {
-      out.has_alpha_ = any_translucent;
-    } else {
-      for (int y = 0; y < out.height_; ++y) {
-        std::uint32_t* row = out.Row(y);
-        for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
-      }
-    }
-  }
-  *this = std::move(out);
-  return true;
+  std::uint32_t paletteCount = 0;
+  if (!ReadPalette(bytes, size, &layout, palette, &paletteCount)) return false;
+  return ReadRows(bytes, size, layout, palette, paletteCount, this);
 }
 
 }  // namespace plat

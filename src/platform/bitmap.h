@@ -34,8 +34,8 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   // True when the alpha channel carries transparency (a 32-bit BMP with non-opaque alpha).
-  bool HasAlpha() const { return has_alpha_; }
-  void SetHasAlpha(bool has_alpha) { has_alpha_ = has_alpha; }
+  bool HasAlpha() const { return hasAlpha_; }
+  void SetHasAlpha(bool hasAlpha) { hasAlpha_ = hasAlpha; }
 
   // Row y (0 = top) of Width() pixels; null when out of range.
   std::uint32_t* Row(int y);
@@ -54,7 +54,7 @@ class Bitmap {
   SDL_Surface* surface_ = nullptr;
   int width_ = 0;
   int height_ = 0;
-  bool has_alpha_ = false;
+  bool hasAlpha_ = false;
 };
 
 }  // namespace plat

@@ -42,8 +42,8 @@ struct PrefixLine {
   static constexpr int kMaxMarks = 8;
   std::string shown;
   int marks = 0;
-  std::size_t mark_begin[kMaxMarks] = {};
-  std::size_t mark_end[kMaxMarks] = {};
+  std::size_t markBegin[kMaxMarks] = {};
+  std::size_t markEnd[kMaxMarks] = {};
 };
 
 std::size_t Utf8Length(unsigned char lead) {
@@ -71,8 +71,8 @@ PrefixLine ResolvePrefix(std::string_view text, bool prefix) {
     const std::size_t len =
         std::min(Utf8Length(static_cast<unsigned char>(text[i + 1])), text.size() - i - 1);
     if (line.marks < PrefixLine::kMaxMarks) {
-      line.mark_begin[line.marks] = line.shown.size();
-      line.mark_end[line.marks] = line.shown.size() + len;
+      line.markBegin[line.marks] = line.shown.size();
+      line.markEnd[line.marks] = line.shown.size() + len;
       ++line.marks;
     }
     line.shown.append(text.substr(i + 1, len));
@@ -176,11 +176,9 @@ const Font* Dc::SelectFont(const Font* font) {
 }
 const Font& Dc::CurrentFont() const { return font_ ? *font_ : Font::SystemFont(); }
 RasterMode Dc::SetRasterMode(RasterMode mode) { return std::exchange(raster_, mode); }
-Colour Dc::SetTextColour(Colour colour) { return std::exchange(text_colour_, colour); }
-Colour Dc::SetBackColour(Colour colour) { return std::exchange(back_colour_, colour); }
-BackgroundMode Dc::SetBackgroundMode(BackgroundMode mode) {
-  return std::exchange(back_mode_, mode);
-}
+Colour Dc::SetTextColour(Colour colour) { return std::exchange(textColour_, colour); }
+Colour Dc::SetBackColour(Colour colour) { return std::exchange(backColour_, colour); }
+BackgroundMode Dc::SetBackgroundMode(BackgroundMode mode) { return std::exchange(backMode_, mode); }
 
 // --- Pixels and fills ------------------------------------------------------------------------
 
@@ -383,7 +381,7 @@ void Dc::DrawTextLine(int x, int y, std::string_view text, bool prefix, Colour c
     const Rect fill = Intersect(cell, area);
     for (int row = fill.top; row < fill.bottom; ++row) {
       std::uint32_t* p = DevicePixel(0, row);
-      for (int col = fill.left; col < fill.right; ++col) p[col] = ToArgb(back_colour_);
+      for (int col = fill.left; col < fill.right; ++col) p[col] = ToArgb(backColour_);
     }
   }
   const std::uint32_t argb = ToArgb(colour);
@@ -405,15 +403,15 @@ void Dc::DrawTextLine(int x, int y, std::string_view text, bool prefix, Colour c
   // The prefix underline sits just below the baseline, where the face's own underline goes.
   const int underline_row = dy + std::min(font.Ascent() + 1, height - 1);
   for (int i = 0; i < line.marks; ++i) {
-    const int x0 = dx + font.Measure(std::string_view(line.shown).substr(0, line.mark_begin[i])).cx;
-    const int x1 = dx + font.Measure(std::string_view(line.shown).substr(0, line.mark_end[i])).cx;
+    const int x0 = dx + font.Measure(std::string_view(line.shown).substr(0, line.markBegin[i])).cx;
+    const int x1 = dx + font.Measure(std::string_view(line.shown).substr(0, line.markEnd[i])).cx;
     const Rect bar = Intersect(Rect{x0, underline_row, x1, underline_row + 1}, area);
     for (int col = bar.left; col < bar.right; ++col) *DevicePixel(col, bar.top) = argb;
   }
 }
 
 void Dc::TextOut(int x, int y, std::string_view text) {
-  DrawTextLine(x, y, text, false, text_colour_, back_mode_ == BackgroundMode::kOpaque, clip_);
+  DrawTextLine(x, y, text, false, textColour_, backMode_ == BackgroundMode::kOpaque, clip_);
 }
 
 Size Dc::MeasureText(std::string_view text, unsigned format) const {
@@ -453,7 +451,7 @@ int Dc::DrawText(std::string_view text, Rect* box, unsigned format) {
     cut = Intersect(device, clip_);
   }
   const bool disabled = (format & kTextDisabled) != 0;
-  const bool opaque = !disabled && back_mode_ == BackgroundMode::kOpaque;
+  const bool opaque = !disabled && backMode_ == BackgroundMode::kOpaque;
   int y = top;
   ForEachLine(text, (format & kTextSingleLine) != 0, [&](std::string_view line) {
     const int width = font.Measure(ResolvePrefix(line, prefix).shown).cx;
@@ -469,7 +467,7 @@ int Dc::DrawText(std::string_view text, Rect* box, unsigned format) {
       DrawTextLine(x + 1, y + 1, line, prefix, sys::kButtonHighlight, false, cut);
       DrawTextLine(x, y, line, prefix, sys::kButtonShadow, false, cut);
     } else {
-      DrawTextLine(x, y, line, prefix, text_colour_, opaque, cut);
+      DrawTextLine(x, y, line, prefix, textColour_, opaque, cut);
     }
     y += font.Height();
   });

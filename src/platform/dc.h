@@ -79,7 +79,6 @@ class Dc {
   // --- Coordinates and clipping -------------------------------------------------------------
   // Sets the logical point that maps to the surface's top-left pixel; returns the old one.
   Point SetWindowOrigin(int x, int y);
-  Point WindowOrigin() const { return origin_; }
   // The clip box in logical coordinates.
   Rect ClipBox() const;
   // Clip box = the box (logical) cut to the surface.
@@ -99,12 +98,8 @@ class Dc {
   Colour SetTextColour(Colour colour);
   Colour SetBackColour(Colour colour);
   BackgroundMode SetBackgroundMode(BackgroundMode mode);
-  Pen CurrentPen() const { return pen_; }
-  Brush CurrentBrush() const { return brush_; }
-  RasterMode CurrentRasterMode() const { return raster_; }
-  Colour TextColour() const { return text_colour_; }
-  Colour BackColour() const { return back_colour_; }
-  BackgroundMode CurrentBackgroundMode() const { return back_mode_; }
+  Colour TextColour() const { return textColour_; }
+  BackgroundMode CurrentBackgroundMode() const { return backMode_; }
 
   // --- Pixels, fills, lines and shapes ------------------------------------------------------
   // The colour at a logical point; kInvalidColour outside the clip box.
@@ -185,9 +180,9 @@ class Dc {
   Brush brush_;
   const Font* font_ = nullptr;
   RasterMode raster_ = RasterMode::kCopy;
-  Colour text_colour_ = Rgb(0, 0, 0);
-  Colour back_colour_ = Rgb(255, 255, 255);
-  BackgroundMode back_mode_ = BackgroundMode::kOpaque;
+  Colour textColour_ = Rgb(0, 0, 0);
+  Colour backColour_ = Rgb(255, 255, 255);
+  BackgroundMode backMode_ = BackgroundMode::kOpaque;
 };
 
 }  // namespace plat

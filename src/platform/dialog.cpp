@@ -50,8 +50,8 @@ bool Dialog::Build(Window* owner) {
   if (IsCreated()) return false;
   const DialogTemplate& t = *template_;
   FontDesc desc = Font::DialogFontDesc();
-  if (t.fontPointSize > 0 && t.fontPointSize != desc.point_size) {
-    desc.point_size = t.fontPointSize;
+  if (t.fontPointSize > 0 && t.fontPointSize != desc.pointSize) {
+    desc.pointSize = t.fontPointSize;
     if (t.fontFamily) desc.family = t.fontFamily;
     ownFont_ = Font(desc);
     dialogFont_ = &ownFont_;

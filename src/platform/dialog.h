@@ -29,14 +29,12 @@ class Dialog : public Window {
   // Ends a modal dialog with `result`; hides a modeless one.
   void EndDialog(int result);
 
-  const DialogTemplate& Template() const { return *template_; }
   Window* GetDlgItem(int id) const { return ChildById(id); }
   void SetDlgItemText(int id, const std::string& text);
   std::string GetDlgItemText(int id) const;
   // The command Return sends when the focus is not on a push button: the first control that
   // is a default push button now, else kIdOk.
   int DefaultId() const;
-  bool IsModal() const { return modal_; }
 
   bool PreTranslateMessage(Message& msg) override;
   bool OnCommand(uint64_t wParam, int64_t lParam) override;

@@ -60,11 +60,11 @@ const char* FallbackPath(const FontDesc& desc) {
 
 Font::Font(const FontDesc& desc) {
   desc_ = desc;
-  if (!EnsureTtf() || desc.point_size <= 0) return;
+  if (!EnsureTtf() || desc.pointSize <= 0) return;
   std::string path;
   int index = 0;
   if (FindFace(desc, &path, &index)) {
-    font_ = TTF_OpenFontIndexDPI(path.c_str(), desc.point_size, index, kScreenDpi, kScreenDpi);
+    font_ = TTF_OpenFontIndexDPI(path.c_str(), desc.pointSize, index, kScreenDpi, kScreenDpi);
     if (font_) path_ = path;
   }
   if (!font_) OpenFile(FallbackPath(desc), desc);
@@ -104,8 +104,8 @@ void Font::Close() {
 bool Font::OpenFile(const std::string& path, const FontDesc& desc) {
   Close();
   desc_ = desc;
-  if (!EnsureTtf() || desc.point_size <= 0) return false;
-  font_ = TTF_OpenFontIndexDPI(path.c_str(), desc.point_size, 0, kScreenDpi, kScreenDpi);
+  if (!EnsureTtf() || desc.pointSize <= 0) return false;
+  font_ = TTF_OpenFontIndexDPI(path.c_str(), desc.pointSize, 0, kScreenDpi, kScreenDpi);
   if (!font_) return false;
   path_ = path;
   int style = TTF_STYLE_NORMAL;
@@ -117,7 +117,7 @@ bool Font::OpenFile(const std::string& path, const FontDesc& desc) {
 FontDesc Font::DialogFontDesc(bool bold, bool underline) {
   FontDesc desc;
   desc.family = "sans";
-  desc.point_size = 8;
+  desc.pointSize = 8;
   desc.bold = bold;
   desc.underline = underline;
   return desc;

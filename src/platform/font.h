@@ -13,7 +13,7 @@ namespace plat {
 // What a font is made from; copy one from Font::Describe(), change a field, create anew.
 struct FontDesc {
   std::string family = "sans";  // fontconfig family or pattern, e.g. "sans", "DejaVu Sans"
-  int point_size = 8;           // points at 96 dots per inch
+  int pointSize = 8;            // points at 96 dots per inch
   bool bold = false;
   bool italic = false;
   bool underline = false;

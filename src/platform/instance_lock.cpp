@@ -3,17 +3,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/folders.h"
 
 namespace plat {
-
-InstanceLock::~InstanceLock() {
-  if (fd_ >= 0) close(fd_);
-}
 
 std::string InstanceLock::PathFor(const std::string& name) {
   const std::string folder = Folders::RuntimeFolder();
@@ -30,21 +26,20 @@ std::string InstanceLock::PathFor(const std::string& name) {
 
 bool InstanceLock::Acquire(const std::string& name) {
   alreadyExists_ = false;
-  if (fd_ >= 0) return true;
+  if (fd_.Valid()) return true;
   const std::string path = PathFor(name);
   if (path.empty()) return false;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  Fd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd.Valid()) return false;
   int rc;
   do {
-    rc = flock(fd, LOCK_EX | LOCK_NB);
+    rc = flock(fd.Get(), LOCK_EX | LOCK_NB);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     alreadyExists_ = errno == EWOULDBLOCK;
-    close(fd);
     return false;
   }
-  fd_ = fd;
+  fd_ = std::move(fd);
   return true;
 }
 

@@ -3,12 +3,13 @@
 #pragma once
 #include <string>
 
+#include "platform/fd.h"
+
 namespace plat {
 
 class InstanceLock {
  public:
   InstanceLock() = default;
-  ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
@@ -17,14 +18,13 @@ class InstanceLock {
   // file can be made (then nobody can hold it and the program runs unguarded).
   bool Acquire(const std::string& name);
   bool AlreadyExists() const { return alreadyExists_; }
-  bool Held() const { return fd_ >= 0; }
 
   // The lock file's path for `name`; characters other than letters, digits, '-', '_' and '.'
   // become '_' so a name never leaves the folder.
   static std::string PathFor(const std::string& name);
 
  private:
-  int fd_ = -1;
+  Fd fd_;
   bool alreadyExists_ = false;
 };
 

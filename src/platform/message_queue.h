@@ -31,7 +31,6 @@ class MessageQueue {
   // Forgets every posted message and timer of a window that is going away.
   void RemoveWindow(Window* window);
 
-  bool HasPosted() const { return !posted_.empty(); }
   TimerQueue& Timers() { return timers_; }
   const TimerQueue& Timers() const { return timers_; }
 

@@ -4,34 +4,33 @@
 #include "platform/opener_process.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <linux/close_range.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
+#include "platform/fd_io.h"
+#include "platform/monotonic_clock.h"
 #include "platform/open_url.h"
-#include "platform/write_all.h"
-
-extern char** environ;
 
 namespace plat {
 namespace {
 
 // An opener that is still running after this long has handed the address to a browser that
 // it waits for; the middle child stops watching and calls it a success.
-constexpr long kOpenerWaitMs = 1000;
-constexpr long kPollMs = 5;
+constexpr std::int64_t kOpenerWaitMs = 1000;
 
 // What the middle child tells us about the opener.
 struct Report {
-  enum Kind : int { kExecFailed, kExited, kStillRunning } kind;
-  int value;  // errno for kExecFailed, wait status for kExited
+  enum Kind : std::int32_t { kEnded, kStillRunning } kind;
+  ChildEnd end;  // for kEnded
 };
-static_assert(sizeof(Report) == 8, "the report buffer holds one Report");
+
+// What the middle child runs: the opener's path and argument vector, made before the fork.
+struct Command {
+  const char* path;
+  char* const* argv;
+};
 
 int CodeForErrno(int error) {
   switch (error) {
@@ -54,102 +53,42 @@ int CodeForErrno(int error) {
   }
 }
 
-// xdg-open's exit codes: 0 done, 2 no such file, 3 no tool to open it with, 4 it failed.
-int CodeForStatus(int status) {
-  if (WIFEXITED(status)) {
-    switch (WEXITSTATUS(status)) {
-      case 0:
-        return kOpenUrlSuccess;
-      case 2:
-        return kOpenUrlFileNotFound;
-      case 3:
-        return kOpenUrlNoAssociation;
-      default:
-        break;
-    }
+// xdg-open's exit codes: 0 done, 2 no such file, 3 no tool to open it with, 4 it failed. An
+// opener ended by a signal failed too.
+int CodeForEnd(const ChildEnd& end) {
+  switch (end.kind) {
+    case ChildEnd::kFailedToStart:
+      return CodeForErrno(end.value);
+    case ChildEnd::kExited:
+      if (end.value == 0) return kOpenUrlSuccess;
+      if (end.value == 2) return kOpenUrlFileNotFound;
+      if (end.value == 3) return kOpenUrlNoAssociation;
+      return kOpenUrlAssociationInvalid;
+    case ChildEnd::kSignalled:
+    case ChildEnd::kKilledAtDeadline:
+      return kOpenUrlAssociationInvalid;
   }
-  return kOpenUrlAssociationInvalid;
-}
-
-long MillisecondsSince(const timespec& start) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
-// Reads exactly size bytes; false on end of file or error first.
-bool ReadAll(int fd, void* data, std::size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return kOpenUrlOutOfResources;
 }
 
 // The middle child: starts the opener in its own session, waits a short while for it and
-// reports. Only async-signal-safe calls: the program has other threads. Never returns.
-[[noreturn]] void RunMiddle(int report_fd, const char* path, char* const* argv) {
-  Report report{Report::kExecFailed, 0};
-  int exec_pipe[2];
-  if (pipe2(exec_pipe, O_CLOEXEC) != 0) {
-    report.value = errno;
-    WriteAll(report_fd, &report, sizeof report);
-    _exit(0);
+// reports. Only async-signal-safe calls: the program has other threads.
+int RunMiddle(int report_fd, void* context) {
+  const Command& command = *static_cast<const Command*>(context);
+  Report report{Report::kEnded, ChildEnd()};
+  ChildProcess opener;
+  opener.Exec(command.path, command.argv, kNoDeadline);
+  if (!opener.WaitUntil(MonotonicMs() + kOpenerWaitMs, &report.end)) {
+    // Leaving now hands the still-running opener to init, which reaps it.
+    report.kind = Report::kStillRunning;
+    opener.Release();
   }
-  const pid_t opener = fork();
-  if (opener < 0) {
-    report.value = errno;
-    WriteAll(report_fd, &report, sizeof report);
-    _exit(0);
-  }
-  if (opener == 0) {
-    setsid();
-    // Nothing of ours (locks, sockets) may live on in the browser.
-    syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-    execve(path, argv, environ);
-    const int error = errno;
-    WriteAll(exec_pipe[1], &error, sizeof error);
-    _exit(127);
-  }
-  close(exec_pipe[1]);
-  int error = 0;
-  const bool exec_failed = ReadAll(exec_pipe[0], &error, sizeof error);
-  close(exec_pipe[0]);
-  if (exec_failed) {
-    waitpid(opener, nullptr, 0);
-    report.value = error;
-    WriteAll(report_fd, &report, sizeof report);
-    _exit(0);
-  }
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  report.kind = Report::kStillRunning;
-  while (MillisecondsSince(start) < kOpenerWaitMs) {
-    int status = 0;
-    const pid_t done = waitpid(opener, &status, WNOHANG);
-    if (done == opener) {
-      report.kind = Report::kExited;
-      report.value = status;
-      break;
-    }
-    if (done < 0 && errno != EINTR) break;  // cannot watch it: it runs on its own
-    const timespec pause{0, kPollMs * 1000000};
-    nanosleep(&pause, nullptr);
-  }
-  // Leaving now hands a still-running opener to init, which reaps it.
+  // The report is a few bytes into an empty pipe: it never waits for the reader.
   WriteAll(report_fd, &report, sizeof report);
-  _exit(0);
+  return 0;
 }
 
 }  // namespace
-
-OpenerProcess::~OpenerProcess() {
-  if (reportFd_ >= 0) close(reportFd_);
-}
 
 bool OpenerProcess::Start(const std::string& path, const std::vector<std::string>& args,
                           int* error) {
@@ -157,67 +96,37 @@ bool OpenerProcess::Start(const std::string& path, const std::vector<std::string
   argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-
-  int report_pipe[2];
-  if (pipe2(report_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    *error = CodeForErrno(errno);
-    return false;
-  }
-  const pid_t middle = fork();
-  if (middle < 0) {
-    *error = errno == ENOMEM ? kOpenUrlOutOfMemory : kOpenUrlOutOfResources;
-    close(report_pipe[0]);
-    close(report_pipe[1]);
-    return false;
-  }
-  if (middle == 0) {
-    close(report_pipe[0]);
-    // Its report is 8 bytes into an empty pipe: the write end may stay non-blocking.
-    RunMiddle(report_pipe[1], path.c_str(), argv.data());
-  }
-  close(report_pipe[1]);
-  child_ = middle;
-  reportFd_ = report_pipe[0];
+  Command command{path.c_str(), argv.data()};
   got_ = 0;
   reportEnded_ = false;
+  // The middle child has no deadline of its own: it watches the opener for a bounded time.
+  if (!middle_.Start(&RunMiddle, &command, kNoDeadline)) {
+    *error = CodeForEnd(middle_.Wait());
+    return false;
+  }
   return true;
 }
 
 bool OpenerProcess::Poll(int* result) {
-  if (child_ <= 0) return false;
+  static_assert(sizeof(Report) == sizeof report_, "the report buffer holds one Report");
+  if (!middle_.Running()) return false;
   while (!reportEnded_) {
-    const ssize_t n = read(reportFd_, report_ + got_, sizeof report_ - got_);
+    const ssize_t n = read(middle_.Output(), report_ + got_, sizeof report_ - got_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return false;  // nothing yet
     if (n > 0) got_ += static_cast<std::size_t>(n);
     reportEnded_ = n <= 0 || got_ == sizeof report_;
   }
   // The child leaves right after its report; until it has, look again next time.
-  int status = 0;
-  pid_t reaped = waitpid(child_, &status, WNOHANG);
-  while (reaped < 0 && errno == EINTR) reaped = waitpid(child_, &status, WNOHANG);
-  if (reaped == 0) return false;
-  child_ = -1;
-  close(reportFd_);
-  reportFd_ = -1;
+  ChildEnd middle;
+  if (!middle_.Poll(&middle)) return false;
   if (got_ != sizeof report_) {
     *result = kOpenUrlOutOfResources;
     return true;
   }
   Report report;
   std::memcpy(&report, report_, sizeof report);
-  switch (report.kind) {
-    case Report::kExecFailed:
-      *result = CodeForErrno(report.value);
-      return true;
-    case Report::kExited:
-      *result = CodeForStatus(report.value);
-      return true;
-    case Report::kStillRunning:
-      *result = kOpenUrlSuccess;
-      return true;
-  }
-  *result = kOpenUrlOutOfResources;
+  *result = report.kind == Report::kStillRunning ? kOpenUrlSuccess : CodeForEnd(report.end);
   return true;
 }
 

@@ -1,17 +1,17 @@
 // plat::OpenerProcess: one run of a desktop opener, started through a short-lived child that
 // reports how the start went, and watched from the message loop without ever waiting on it.
 #pragma once
-#include <sys/types.h>
-
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include "platform/child_process.h"
 
 namespace plat {
 
 class OpenerProcess {
  public:
   OpenerProcess() = default;
-  ~OpenerProcess();
   OpenerProcess(const OpenerProcess&) = delete;
   OpenerProcess& operator=(const OpenerProcess&) = delete;
 
@@ -23,12 +23,13 @@ class OpenerProcess {
   // short while is taken to have handed the address to a browser: the child then leaves it to
   // the system, which reaps it.
   bool Poll(int* result);
-  bool Running() const { return child_ > 0; }
+  bool Running() const { return middle_.Running(); }
 
  private:
-  pid_t child_ = -1;
-  int reportFd_ = -1;
-  unsigned char report_[8] = {};
+  static constexpr std::size_t kReportBytes = 12;
+
+  ChildProcess middle_;
+  unsigned char report_[kReportBytes] = {};
   std::size_t got_ = 0;       // bytes of the report read so far
   bool reportEnded_ = false;  // the report is whole, or the child closed it early
 };

@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <vector>
+
+#include "platform/log.h"
 
 namespace plat {
 
@@ -236,7 +237,7 @@ void ReportMissingFace() {
   static bool s_bReported = false;
   if (s_bReported) return;
   s_bReported = true;
-  std::fprintf(stderr, "quillfin: no usable bold sans outline font; 3D text stays empty\n");
+  Log("no usable bold sans outline font; 3D text stays empty");
 }
 
 }  // namespace

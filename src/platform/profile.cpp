@@ -16,7 +16,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/write_all.h"
+#include "platform/fd.h"
+#include "platform/fd_io.h"
 
 namespace plat {
 namespace {
@@ -184,35 +185,6 @@ std::string DetectEol(const std::string& text) {
   return (nl != text.npos && nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
 }
 
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd) : m_fd(fd) {}
-  ~UniqueFd() { Close(); }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  int Get() const { return m_fd; }
-  bool Close() {
-    if (m_fd < 0) return true;
-    int rc = close(m_fd);
-    m_fd = -1;
-    return rc == 0;
-  }
-
- private:
-  int m_fd;
-};
-
-bool ReadAll(int fd, std::string& out) {
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
 // A symbolic link (a dotfile manager's, say) stays a link: the file it names is replaced.
 std::string ResolveLink(const std::string& path) {
   struct stat st;
@@ -241,8 +213,8 @@ std::string TempSuffix() {
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing.
 void SyncFolder(const std::string& folder) {
-  UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() >= 0) fsync(fd.Get());
+  Fd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Valid()) fsync(fd.Get());
 }
 
 // Temporary files of ours that a save killed before its rename left behind. Only one copy of
@@ -268,47 +240,47 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base) 
 }  // namespace
 
 bool Profile::Load(const std::string& path) {
-  m_text.clear();
-  m_path = path;
-  m_eol = "\n";
-  m_readable = true;
-  m_dirty = false;
+  text_.clear();
+  path_ = path;
+  eol_ = "\n";
+  readable_ = true;
+  dirty_ = false;
   // O_NONBLOCK: a FIFO put in the file's place must not hang the start.
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (fd.Get() < 0) {
-    m_readable = errno == ENOENT;
-    return m_readable;
+  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.Valid()) {
+    readable_ = errno == ENOENT;
+    return readable_;
   }
   struct stat st;
   bool ok = fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
   try {
-    ok = ok && ReadAll(fd.Get(), m_text);
+    ok = ok && ReadToEnd(fd.Get(), text_);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
   if (!ok) {
-    m_text.clear();
-    m_readable = false;
+    text_.clear();
+    readable_ = false;
     return false;
   }
-  m_eol = DetectEol(m_text);
+  eol_ = DetectEol(text_);
   return true;
 }
 
 void Profile::SetText(std::string text) {
-  m_text = std::move(text);
-  m_path.clear();
-  m_eol = DetectEol(m_text);
-  m_readable = true;
-  m_dirty = false;
+  text_ = std::move(text);
+  path_.clear();
+  eol_ = DetectEol(text_);
+  readable_ = true;
+  dirty_ = false;
 }
 
 std::string Profile::Get(const std::string& section, const std::string& key) const {
   std::string s = Trimmed(section), k = Trimmed(key);
   if (s.empty() || k.empty()) return std::string();
-  Location loc = Find(m_text, s, k);
+  Location loc = Find(text_, s, k);
   if (!loc.keyFound) return std::string();
-  return ValueText(m_text, loc.value);
+  return ValueText(text_, loc.value);
 }
 
 void Profile::ForEachKey(
@@ -317,15 +289,15 @@ void Profile::ForEachKey(
   std::string s = Trimmed(section);
   if (s.empty()) return;
   bool inside = false;
-  for (std::size_t pos = 0; pos < m_text.size();) {
-    Line line = LineAt(m_text, pos);
-    Parsed parsed = Classify(m_text, line);
+  for (std::size_t pos = 0; pos < text_.size();) {
+    Line line = LineAt(text_, pos);
+    Parsed parsed = Classify(text_, line);
     if (parsed.kind == Kind::kSection) {
       if (inside) break;
-      inside = SameName(m_text, parsed.name, s);
+      inside = SameName(text_, parsed.name, s);
     } else if (inside && parsed.kind == Kind::kKey) {
-      visit(m_text.substr(parsed.name.begin, parsed.name.end - parsed.name.begin),
-            ValueText(m_text, parsed.value));
+      visit(text_.substr(parsed.name.begin, parsed.name.end - parsed.name.begin),
+            ValueText(text_, parsed.value));
     }
     pos = line.next;
   }
@@ -334,30 +306,30 @@ void Profile::ForEachKey(
 bool Profile::Set(const std::string& section, const std::string& key, const std::string& value) {
   std::string s = Trimmed(section), k = Trimmed(key);
   if (!ValidSection(s) || !ValidKey(k) || HasLineBreakOrNul(value)) return false;
-  Location loc = Find(m_text, s, k);
+  Location loc = Find(text_, s, k);
   if (loc.keyFound) {
     std::size_t length = loc.value.end - loc.value.begin;
-    if (m_text.compare(loc.value.begin, length, value) == 0) return true;
-    m_text.replace(loc.value.begin, length, value);
+    if (text_.compare(loc.value.begin, length, value) == 0) return true;
+    text_.replace(loc.value.begin, length, value);
   } else if (loc.sectionFound) {
-    std::string line = (loc.insertNeedsEol ? m_eol : std::string()) + k + "=" + value + m_eol;
-    m_text.insert(loc.insertAt, line);
+    std::string line = (loc.insertNeedsEol ? eol_ : std::string()) + k + "=" + value + eol_;
+    text_.insert(loc.insertAt, line);
   } else {
-    if (!m_text.empty()) {
-      bool blank = LastLineBlank(m_text);
-      if (m_text.back() != '\n') m_text += m_eol;
-      if (!blank) m_text += m_eol;
+    if (!text_.empty()) {
+      bool blank = LastLineBlank(text_);
+      if (text_.back() != '\n') text_ += eol_;
+      if (!blank) text_ += eol_;
     }
-    m_text += "[" + s + "]" + m_eol + k + "=" + value + m_eol;
+    text_ += "[" + s + "]" + eol_ + k + "=" + value + eol_;
   }
-  m_dirty = true;
+  dirty_ = true;
   return true;
 }
 
 bool Profile::Save() {
-  if (!m_dirty) return true;
-  if (!m_readable || m_path.empty()) return false;
-  std::string target = ResolveLink(m_path);
+  if (!dirty_) return true;
+  if (!readable_ || path_.empty()) return false;
+  std::string target = ResolveLink(path_);
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   // A file the user made read-only stays as it is, as it would with an in-place write.
@@ -374,8 +346,8 @@ bool Profile::Save() {
     if (raw < 0 && errno != EEXIST) return false;
   }
   if (raw < 0) return false;
-  UniqueFd fd(raw);
-  bool ok = WriteAll(fd.Get(), m_text.data(), m_text.size()) &&
+  Fd fd(raw);
+  bool ok = WriteAll(fd.Get(), text_.data(), text_.size()) &&
             (!exists || fchmod(fd.Get(), st.st_mode & 0777) == 0) && fsync(fd.Get()) == 0;
   ok = fd.Close() && ok;
   if (ok && g_replaceHook) g_replaceHook();
@@ -385,7 +357,7 @@ bool Profile::Save() {
   }
   SyncFolder(folder);
   RemoveStaleTemporaries(folder, base);
-  m_dirty = false;
+  dirty_ = false;
   return true;
 }
 

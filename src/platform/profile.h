@@ -24,7 +24,7 @@ class Profile {
   bool Load(const std::string& path);
   // Takes text as the content, as if it had been read from a file (no file to save to).
   void SetText(std::string text);
-  const std::string& Text() const { return m_text; }
+  const std::string& Text() const { return text_; }
 
   // The value of key in section: "" when either is missing or the value is empty; cut at a
   // NUL byte, without a pair of enclosing quotes, at most kMaxValueLength characters.
@@ -60,11 +60,11 @@ class Profile {
   static void SetReplaceHookForTesting(void (*hook)());
 
  private:
-  std::string m_text;
-  std::string m_path;        // file to save to; empty when the text came from SetText
-  std::string m_eol = "\n";  // the file's own line ending, used for lines we add
-  bool m_readable = true;    // false when an existing file could not be read
-  bool m_dirty = false;      // Set has changed the text since Load
+  std::string text_;
+  std::string path_;        // file to save to; empty when the text came from SetText
+  std::string eol_ = "\n";  // the file's own line ending, used for lines we add
+  bool readable_ = true;    // false when an existing file could not be read
+  bool dirty_ = false;      // Set has changed the text since Load
 };
 
 // The atoi rule: optional leading white space and sign, then decimal digits up to the

@@ -76,13 +76,6 @@ bool TimerQueue::TakeDue(int64_t nowUs, Window* window, Tick* out) {
   return true;
 }
 
-int TimerQueue::DropDue(int64_t nowUs, Window* window) {
-  int dropped = 0;
-  Tick tick;
-  while (TakeDue(nowUs, window, &tick)) ++dropped;
-  return dropped;
-}
-
 bool TimerQueue::NextDueUs(int64_t* dueUs) const {
   if (timers_.empty()) return false;
   int64_t first = timers_.front().dueTick;

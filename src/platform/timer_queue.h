@@ -34,8 +34,6 @@ class TimerQueue {
   bool TakeDue(int64_t nowUs, Window* window, Tick* out);
   // The same without taking it.
   bool PeekDue(int64_t nowUs, Window* window, Tick* out) const;
-  // Takes every due timer of `window`: the ticks that piled up while it was busy are dropped.
-  int DropDue(int64_t nowUs, Window* window);
 
   // When the next timer falls due (it may be in the past); false when there is no timer.
   bool NextDueUs(int64_t* dueUs) const;

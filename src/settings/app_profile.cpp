@@ -10,7 +10,7 @@ namespace {
 constexpr int kDefaultVolume = 1000;
 }
 
-CAppProfile::CAppProfile(plat::App* pApp) : m_pApp(pApp) {}
+CAppProfile::CAppProfile() = default;
 
 CAppProfile::~CAppProfile() = default;
 

@@ -1,20 +1,12 @@
 // CAppProfile: the application's own profile, which holds the music volume.
 #pragma once
 
-namespace plat {
-class App;
-}
-
 class CAppProfile {
  public:
-  explicit CAppProfile(plat::App* pApp);
+  CAppProfile();
   virtual ~CAppProfile();
 
   // "Volume" of section "Settings" in profile.ini of the platform folder: the music
   // volume on the player's 0..1000 scale, 1000 when absent or empty.
   int GetVolume() const;
-  plat::App* GetApp() const { return m_pApp; }
-
- private:
-  plat::App* m_pApp;
 };

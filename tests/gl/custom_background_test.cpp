@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "../support/temp_home.h"
+#include "assets/picture_decoder.h"
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/indexed_list.h"
-#include "dialogs/picture_file.h"
+#include "dialogs/picture_texture.h"
 #include "offscreen_gl.h"
 #include "platform/window.h"
 #include "settings/settings.h"

@@ -304,10 +304,10 @@ TEST(OutlineFont, WithoutAFaceEveryListIsEmpty) {
   TempHome home;
   OffscreenGl gl(64, 64);
   ASSERT_TRUE(gl.ok());
-  const std::string damaged = home.root() + "/damaged.ttf";
+  const std::string damaged = home.Root() + "/damaged.ttf";
   std::ofstream(damaged) << "not a font at all";
   testing::internal::CaptureStderr();
-  const plat::OutlineFont missing(home.root() + "/no-such-font.ttf");
+  const plat::OutlineFont missing(home.Root() + "/no-such-font.ttf");
   const plat::OutlineFont garbage(damaged);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(missing.ok());

@@ -189,7 +189,7 @@ TEST_F(TextureTest, MissingOrDamagedFilesGiveImagelessTextures) {
   const struct {
     const char* what;
     std::string path;
-  } cases[] = {{"missing", home_.root() + "/no/such.bmp"},
+  } cases[] = {{"missing", home_.Root() + "/no/such.bmp"},
                {"shorter than 15 bytes", Save("short.bmp", {'B', 'M', 1, 2, 3})},
                {"pixel data cut short", Save("cut.bmp", truncated)}};
   using Loader = std::function<void(const std::string&, unsigned int&)>;

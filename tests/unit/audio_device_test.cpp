@@ -18,7 +18,7 @@ int Occurrences(const std::string& text, const std::string& word) {
 }
 
 TEST(AudioDevice, WithoutADeviceRunsSilentlyAndTracksStillEnd) {
-  audio_test::ScratchHome home;
+  TempHome home;
   std::string track = home.File("short.wav");
   ASSERT_TRUE(
       audio_test::MakeWithFfmpeg(audio_test::ToneThenSilence(0.3, 0.3), "-c:a pcm_s16le", track));

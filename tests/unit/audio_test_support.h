@@ -1,5 +1,6 @@
-// Helpers for the sound and media tests: a scratch home, fixtures made with the ffmpeg
-// command, and SDL's disk audio driver as a recorder of everything the program plays.
+// Helpers for the sound and media tests: fixtures made with the ffmpeg command, and SDL's disk
+// audio driver as a recorder of everything the program plays. Their scratch home is the
+// TempHome of tests/support.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,33 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "assets/windows_folder.h"
+#include "../support/temp_home.h"
 #include "platform/audio_device.h"
 
 namespace audio_test {
-
-// A fresh folder standing in for HOME, XDG_CONFIG_HOME and TMPDIR; removed afterwards. The
-// program's one lookup of its folder is forgotten at both ends.
-class ScratchHome {
- public:
-  ScratchHome() {
-    char pattern[] = "/tmp/quillfin-audio-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made) path_ = made;
-    setenv("HOME", path_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (path_ + "/config").c_str(), 1);
-    setenv("TMPDIR", path_.c_str(), 1);
-    ForgetWindowsFolderForTesting();
-  }
-  ~ScratchHome() {
-    ForgetWindowsFolderForTesting();
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // Runs ffmpeg to write `out`; `input` is the lavfi source, `encode` the output options.
 inline bool MakeWithFfmpeg(const std::string& input, const std::string& encode,

@@ -35,7 +35,7 @@ class FishSettingsDlgTest : public ::testing::Test {
   }
   std::string Saved() const { return settings_test::ReadWholeFile(home.SettingsPath()); }
 
-  settings_test::TempHome home;
+  TempHome home;
   plat::App app;
   int cursorIdle = 0;  // the aquarium's, which the dialog keeps at 0
   CFishSettingsDlg dlg{&cursorIdle};

@@ -203,7 +203,7 @@ class LinkOpenTest : public ::testing::Test {
     EXPECT_FALSE(label.IsOpening());
   }
 
-  settings_test::TempHome home_;
+  TempHome home_;
   std::string bin_, record_, oldPath_;
 };
 

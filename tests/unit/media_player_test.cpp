@@ -13,7 +13,6 @@ namespace {
 
 using audio_test::DiskRecorder;
 using audio_test::MsToFrames;
-using audio_test::ScratchHome;
 
 struct Format {
   const char* name;
@@ -35,7 +34,7 @@ const Format kFormats[] = {
 };
 
 // A two-second track: one second of tone, one of silence.
-std::string MakeTrack(const ScratchHome& home, const Format& format) {
+std::string MakeTrack(const TempHome& home, const Format& format) {
   std::string path = home.File(format.file);
   std::string input = audio_test::ToneThenSilence(1.0, 2.0, format.noise);
   if (format.withVideo) input += "\" -f lavfi -i \"color=size=64x48:rate=25:duration=2";
@@ -65,7 +64,7 @@ int OpenFileDescriptors() {
 }
 
 TEST(MediaPlayer, EveryFormatHasItsTrueLengthSeeksAndEndsAtItsLength) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   ASSERT_TRUE(recorder.opened());
   for (const Format& format : kFormats) {
@@ -104,7 +103,7 @@ TEST(MediaPlayer, EveryFormatHasItsTrueLengthSeeksAndEndsAtItsLength) {
 }
 
 TEST(MediaPlayer, PositionFollowsPlaybackAndStopHoldsIt) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   plat::MediaPlayer player;
   ASSERT_TRUE(player.Open(MakeTrack(home, kFormats[3])));
@@ -122,7 +121,7 @@ TEST(MediaPlayer, PositionFollowsPlaybackAndStopHoldsIt) {
 }
 
 TEST(MediaPlayer, VolumeScalesTheOutput) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   std::string path = home.File("tone.wav");
   ASSERT_TRUE(
@@ -147,7 +146,7 @@ TEST(MediaPlayer, VolumeScalesTheOutput) {
 }
 
 TEST(MediaPlayer, ReopeningLeavesOneDecoderAndNoStrayFiles) {
-  ScratchHome home;
+  TempHome home;
   std::string mp3 = MakeTrack(home, kFormats[0]);
   std::string mpg = MakeTrack(home, kFormats[6]);
   plat::MediaPlayer player;
@@ -168,7 +167,7 @@ TEST(MediaPlayer, ReopeningLeavesOneDecoderAndNoStrayFiles) {
 }
 
 TEST(MediaPlayer, DamagedFilesAreRefusedOrPlayToTheirEnd) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   std::vector<std::pair<std::string, std::string>> cases;  // name, file contents
   for (const Format& format : kFormats) {

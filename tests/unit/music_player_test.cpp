@@ -17,7 +17,6 @@ namespace {
 
 using audio_test::DiskRecorder;
 using audio_test::MsToFrames;
-using audio_test::ScratchHome;
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -35,7 +34,7 @@ void OpenTrack(CMusicPlayer& player, const std::string& path, int volume) {
 }
 
 TEST(CMusicPlayer, PlaysATrackToTheEndTheWayThePlayListPollsIt) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   std::string track = home.File("short.mp3");
   ASSERT_TRUE(audio_test::MakeWithFfmpeg(audio_test::ToneThenSilence(0.4, 0.4),
@@ -62,7 +61,7 @@ TEST(CMusicPlayer, PlaysATrackToTheEndTheWayThePlayListPollsIt) {
 }
 
 TEST(CMusicPlayer, TwentyTracksInARowLeaveOnePlayerOpen) {
-  ScratchHome home;
+  TempHome home;
   std::string wav = home.File("a.wav"), mpg = home.File("b.mpg"), bad = home.File("c.mp3");
   ASSERT_TRUE(audio_test::MakeWithFfmpeg(audio_test::ToneThenSilence(1, 1), "-c:a pcm_s16le", wav));
   ASSERT_TRUE(
@@ -85,7 +84,7 @@ TEST(CMusicPlayer, TwentyTracksInARowLeaveOnePlayerOpen) {
 }
 
 TEST(AmbientSound, LoopsTheUnpackedSoundAtTheSetVolumeAndLeavesNoFiles) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   // No built-in resources here: the sound under test is the one placed in the folder.
   plat::Resources::Install(nullptr, 0);
@@ -118,7 +117,7 @@ TEST(AmbientSound, LoopsTheUnpackedSoundAtTheSetVolumeAndLeavesNoFiles) {
 }
 
 TEST(AmbientSound, WithoutTheSoundNothingPlaysAndNothingIsLeft) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   plat::Resources::Install(nullptr, 0);
   YINLIANG = 0;

@@ -123,7 +123,7 @@ TEST_F(PackedResourceTest, SymlinkAtAnUnpackPathIsNotFollowed) {
     SCOPED_TRACE(ext);
     TempHome scratch;
     std::string folder = scratch.Folder("folder");
-    std::string target = scratch.root() + "/precious";
+    std::string target = scratch.Root() + "/precious";
     WriteBytes(target, {'k', 'e', 'e', 'p'});
     ASSERT_EQ(symlink(target.c_str(), (folder + "fish2" + ext).c_str()), 0);
     Install(10002, Pack(std::vector<unsigned char>(64, 'Z')));
@@ -182,18 +182,18 @@ TEST_F(PackedResourceTest, UnwritableFolderMakesTheResourceMissingWithoutEndingT
 TEST(WindowsFolder, IsLookedUpOnceAndAFailureReportedOnce) {
   {
     TempHome home;
-    EXPECT_EQ(GetWindowsFolder(), home.root() + "/config/quillfin/");
-    setenv("XDG_CONFIG_HOME", (home.root() + "/elsewhere").c_str(), 1);
-    EXPECT_EQ(GetWindowsFolder(), home.root() + "/config/quillfin/");
-    EXPECT_FALSE(Exists(home.root() + "/elsewhere"));
+    EXPECT_EQ(GetWindowsFolder(), home.Root() + "/config/quillfin/");
+    setenv("XDG_CONFIG_HOME", (home.Root() + "/elsewhere").c_str(), 1);
+    EXPECT_EQ(GetWindowsFolder(), home.Root() + "/config/quillfin/");
+    EXPECT_FALSE(Exists(home.Root() + "/elsewhere"));
   }
   TempHome home;
   // A configuration folder that cannot be made: its parent is a plain file.
-  WriteBytes(home.root() + "/file", {'x'});
-  setenv("XDG_CONFIG_HOME", (home.root() + "/file/config").c_str(), 1);
+  WriteBytes(home.Root() + "/file", {'x'});
+  setenv("XDG_CONFIG_HOME", (home.Root() + "/file/config").c_str(), 1);
   testing::internal::CaptureStderr();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(GetWindowsFolder(), "");
-  setenv("XDG_CONFIG_HOME", (home.root() + "/config").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home.Root() + "/config").c_str(), 1);
   EXPECT_EQ(GetWindowsFolder(), "");
   const std::string reports = testing::internal::GetCapturedStderr();
   const std::size_t first = reports.find("Error Find TempPath.");

@@ -16,7 +16,6 @@ namespace {
 
 using audio_test::DiskRecorder;
 using audio_test::MsToFrames;
-using audio_test::ScratchHome;
 
 constexpr int kTrackMs = 300;
 
@@ -67,7 +66,7 @@ class PlayListAudioTest : public ::testing::Test {
     return loud;
   }
 
-  ScratchHome home_;
+  TempHome home_;
   DiskRecorder recorder_;
   std::string tone_, second_, text_;
 };

@@ -23,7 +23,6 @@ using plat::ParseInt;
 using plat::Profile;
 using settings_test::ReadWholeFile;
 using settings_test::RunInChild;
-using settings_test::TempHome;
 using settings_test::WriteWholeFile;
 
 std::string Bytes(const char* data, std::size_t size) { return std::string(data, size); }
@@ -217,7 +216,7 @@ TEST(ProfileWrite, RandomWritesKeepEverythingElse) {
     if (pick(2)) text.pop_back();  // sometimes no final newline
 
     // Through a real file: every few writes the profile is saved and read back.
-    std::string path = home.Folder() + "prop.ini";
+    std::string path = home.PlatformFolder() + "prop.ini";
     WriteWholeFile(path, text);
     Profile profile;
     ASSERT_TRUE(profile.Load(path));
@@ -283,7 +282,7 @@ TEST(ProfileRead, HugeLinesAndBinaryJunkAreHarmless) {
 class ProfileFile : public ::testing::Test {
  protected:
   TempHome home_;
-  std::string folder_ = home_.Folder();
+  std::string folder_ = home_.PlatformFolder();
   std::string path_ = folder_ + "test.ini";
 };
 

@@ -13,7 +13,6 @@
 namespace {
 
 using settings_test::ReadWholeFile;
-using settings_test::TempHome;
 using settings_test::WriteWholeFile;
 
 const char kFile[] =

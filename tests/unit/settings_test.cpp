@@ -18,7 +18,6 @@ namespace {
 
 using settings_test::ReadWholeFile;
 using settings_test::RunInChild;
-using settings_test::TempHome;
 using settings_test::WriteWholeFile;
 
 // Values no load can produce, so a value the load forgot to set shows.
@@ -252,7 +251,7 @@ TEST_F(Settings, AFileThatCannotBeWrittenStillGivesTheValues) {
   const std::string old = "[Aquarium Settings]\nQIPAONUM=12\nShow Water=1\n";
   WriteWholeFile(path_, old);
   home_.GiveToNobody();
-  chmod(home_.Folder().c_str(), 0500);
+  chmod(home_.PlatformFolder().c_str(), 0500);
   chmod(path_.c_str(), 0400);
   int status = RunInChild([] {
     if (!settings_test::DropRootInChild()) return 77;
@@ -262,7 +261,7 @@ TEST_F(Settings, AFileThatCannotBeWrittenStillGivesTheValues) {
     for (int j = 0; j < kSpeciesCount; ++j) fine = fine && g_nFishCount[j] >= 1;
     return fine ? 0 : 1;
   });
-  chmod(home_.Folder().c_str(), 0700);
+  chmod(home_.PlatformFolder().c_str(), 0700);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up root";
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -341,8 +340,8 @@ TEST(AppProfile, VolumeComesFromTheProfileOrDefaultsTo1000) {
   };
   for (const Case& c : cases) {
     TempHome home;
-    if (c.text) WriteWholeFile(home.Folder() + "profile.ini", c.text);
-    CAppProfile profile(nullptr);
+    if (c.text) WriteWholeFile(home.PlatformFolder() + "profile.ini", c.text);
+    CAppProfile profile;
     EXPECT_EQ(profile.GetVolume(), c.expected) << (c.text ? c.text : "(no file)");
   }
 }

@@ -10,7 +10,6 @@ namespace {
 
 using audio_test::DiskRecorder;
 using audio_test::MsToFrames;
-using audio_test::ScratchHome;
 
 // Peaks of consecutive 50 ms blocks of the second after the sound started.
 std::vector<int> BlockPeaksAfterStart(const DiskRecorder& recorder, int64_t start) {
@@ -28,7 +27,7 @@ std::vector<int> BlockPeaksAfterStart(const DiskRecorder& recorder, int64_t star
 }
 
 TEST(Sound, LoopsTheWholeFileAtTheVolumeGiven) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   ASSERT_TRUE(recorder.opened());
   struct Case {
@@ -64,7 +63,7 @@ TEST(Sound, LoopsTheWholeFileAtTheVolumeGiven) {
 }
 
 TEST(Sound, MissingOrUnreadableFilePlaysNothing) {
-  ScratchHome home;
+  TempHome home;
   DiskRecorder recorder(home.File("out.raw"));
   std::string tone = home.File("tone.wav");
   ASSERT_TRUE(

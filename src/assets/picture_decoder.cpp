@@ -1,24 +1,18 @@
-// DecodePictureFile over our own build of stb_image, run in a child process, and the
-// texture made by SOIL. The decoder is compiled in here, static, so that SOIL's older
-// built-in copy of the same functions can never stand in for it.
-#include "dialogs/picture_file.h"
+// DecodePictureFile over our own build of stb_image, run in a child process. The decoder is
+// compiled in here, static, so that SOIL's older built-in copy of the same functions can
+// never stand in for it.
+#include "assets/picture_decoder.h"
 
-#include <GL/gl.h>
-#include <SOIL/SOIL.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/write_all.h"
+#include "platform/child_process.h"
+#include "platform/fd.h"
+#include "platform/fd_io.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -46,10 +40,6 @@ bool WithinBounds(int width, int height) {
          static_cast<long long>(width) * height <= kMaxPicturePixels;
 }
 
-// Set by the sanitizers when they are built in: what runs when one of them stops the
-// process.
-extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
-
 // The longest a picture may take to decode; a 32-megapixel photograph needs about a second.
 constexpr int kDecodeTimeoutMs = 20000;
 
@@ -57,31 +47,6 @@ constexpr int kDecodeTimeoutMs = 20000;
 struct PictureHeader {
   std::int32_t ok, width, height, channels;
 };
-
-std::int64_t NowMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// Reads exactly `size` bytes unless the writer goes away or the deadline passes.
-bool ReadAll(int fd, void* data, std::size_t size, std::int64_t deadline) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const std::int64_t left = deadline - NowMs();
-    if (left <= 0) return false;
-    struct pollfd pfd = {fd, POLLIN, 0};
-    const int ready = poll(&pfd, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 std::size_t PixelBytes(int width, int height, int channels) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
@@ -91,18 +56,13 @@ std::size_t PixelBytes(int width, int height, int channels) {
 // The decode itself, in whatever process calls it.
 bool DecodeHere(const std::string& path, DecodedPicture& out) {
   // O_NONBLOCK: a FIFO in the list must not hang the start; only regular files are read.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return false;
+  plat::Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.Valid()) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
-  std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
-  if (!file) {
-    close(fd);
-    return false;
-  }
+  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd.Get(), "rb"));
+  if (!file) return false;
+  fd.Release();  // the stream closes it now
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_file(file.get(), &width, &height, &channels)) return false;
   if (!WithinBounds(width, height)) return false;
@@ -121,22 +81,18 @@ bool DecodeHere(const std::string& path, DecodedPicture& out) {
   return true;
 }
 
-// The child's whole life: decode, send the result, end without running any of the
-// parent's exit work.
-[[noreturn]] void DecodeInChild(const std::string& path, int fd) {
-  // A fault of the decoder ends the child and nothing else: no crash handler of the
-  // parent's (a sanitizer's, a fuzzer's) may act for it.
-  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) signal(sig, SIG_DFL);
+// The child's whole work: decode, then send the result.
+int DecodeInChild(int output, void* context) {
+  const std::string& path = *static_cast<const std::string*>(context);
   DecodedPicture picture;
   PictureHeader header = {0, 0, 0, 0};
   if (DecodeHere(path, picture)) header = {1, picture.width, picture.height, picture.channels};
-  bool sent = plat::WriteAll(fd, &header, sizeof header);
+  bool sent = plat::WriteAll(output, &header, sizeof header);
   if (sent && header.ok) {
-    sent = plat::WriteAll(fd, picture.pixels.get(),
+    sent = plat::WriteAll(output, picture.pixels.get(),
                           PixelBytes(picture.width, picture.height, picture.channels));
   }
-  _exit(sent ? 0 : 1);
+  return sent ? 0 : 1;
 }
 
 }  // namespace
@@ -153,35 +109,21 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out, PictureDeco
   // The decoder has faults of its own on damaged files (an out-of-range Huffman code in a
   // progressive JPEG reads far outside its tables, for one). It runs in a child process, so
   // that whatever a picture does to it (a crash, an endless loop) costs only that picture.
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    close(fds[0]);
-    DecodeInChild(path, fds[1]);
-  }
-  close(fds[1]);
-  const std::int64_t deadline = NowMs() + kDecodeTimeoutMs;
+  plat::ChildProcess child;
+  // The child only reads the path.
+  if (!child.Start(&DecodeInChild, const_cast<std::string*>(&path), kDecodeTimeoutMs)) return false;
   PictureHeader header = {0, 0, 0, 0};
-  bool ok = ReadAll(fds[0], &header, sizeof header, deadline) && header.ok == 1 &&
+  bool ok = child.ReadOutput(&header, sizeof header) && header.ok == 1 &&
             WithinBounds(header.width, header.height) && header.channels >= 1 &&
             header.channels <= 4;
   if (ok) {
     const std::size_t bytes = PixelBytes(header.width, header.height, header.channels);
     out.pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));
-    ok = out.pixels && ReadAll(fds[0], out.pixels.get(), bytes, deadline);
+    ok = out.pixels && child.ReadOutput(out.pixels.get(), bytes);
   }
-  close(fds[0]);
-  if (!ok) kill(pid, SIGKILL);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!ok) child.Kill();
+  const plat::ChildEnd childEnd = child.Wait();
+  const bool exited = childEnd.kind == plat::ChildEnd::kExited && childEnd.value == 0;
   if (end && !exited) *end = PictureDecodeEnd::kDecoderFault;
   ok = ok && exited;
   if (!ok) {
@@ -193,12 +135,4 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out, PictureDeco
   out.channels = header.channels;
   if (end) *end = PictureDecodeEnd::kDecoded;
   return true;
-}
-
-unsigned int CreatePictureTexture(const DecodedPicture& picture, unsigned int flags) {
-  if (!picture.pixels) return 0;
-  // SOIL reads the extension string first; without a current context there is none.
-  if (!glGetString(GL_EXTENSIONS)) return 0;
-  return SOIL_create_OGL_texture(picture.pixels.get(), picture.width, picture.height,
-                                 picture.channels, SOIL_CREATE_NEW_ID, flags);
 }

@@ -30,7 +30,3 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out,
 // The same decode in this process, for a caller that has seen the picture decode without a
 // fault already (the fuzz target, for the decoder's coverage).
 bool DecodePictureFileInProcess(const std::string& path, DecodedPicture& out);
-
-// A new texture of the decoded picture in the current GL context, made by SOIL with `flags`;
-// 0 when there is no current context or SOIL refuses it.
-unsigned int CreatePictureTexture(const DecodedPicture& picture, unsigned int flags);
