@@ -26,6 +26,7 @@ namespace plat {
   X(av_frame_free);                 \
   X(av_frame_unref);                \
   X(av_log_set_level);              \
+  X(av_max_alloc);                  \
   X(av_packet_alloc);               \
   X(av_packet_free);                \
   X(av_packet_unref);               \

@@ -31,6 +31,7 @@ constexpr int kStepsPerPiece = 64;
 constexpr int kOpenSteps = 4096;
 constexpr int kMaxChannels = 32;
 constexpr int kMaxRate = 768000;
+constexpr std::size_t kMaxAllocation = 64u * 1024 * 1024;
 // Timestamps and lengths beyond these are damage, not music: a day at most.
 constexpr int64_t kMaxLengthMs = 24LL * 60 * 60 * 1000;
 constexpr int64_t kSaneTimestamp = 1LL << 50;
@@ -44,10 +45,16 @@ std::atomic<int> g_live{0};
 // Only reached once Open has loaded the libraries: nothing is open before that.
 const FfmpegLibrary& ff() { return *FfmpegLibrary::Loaded(); }
 
-// Damaged files make FFmpeg chatty; the player reports its own one-line reason instead.
-void QuietFfmpeg() {
+// Damaged files make FFmpeg chatty; the player reports its own one-line reason instead. And
+// they can make it ask for any amount of memory: a WAV's metadata chunk claiming 2 GB had
+// FFmpeg's demuxer allocate (and zero) all of it for a file of 175 bytes. Decoding music needs
+// buffers of a few megabytes, so a larger request is damage and fails, and the file is refused.
+void ConfigureFfmpeg() {
   static std::once_flag once;
-  std::call_once(once, [] { ff().av_log_set_level(AV_LOG_QUIET); });
+  std::call_once(once, [] {
+    ff().av_log_set_level(AV_LOG_QUIET);
+    ff().av_max_alloc(kMaxAllocation);
+  });
 }
 
 int InterruptAfterDeadline(void* opaque) {
@@ -56,7 +63,7 @@ int InterruptAfterDeadline(void* opaque) {
 
 // Opens `path` as a local file under the deadline `*deadline` (which must outlive `*out`).
 int OpenInput(const std::string& path, Clock::time_point* deadline, AVFormatContext** out) {
-  QuietFfmpeg();
+  ConfigureFfmpeg();
   AVFormatContext* fmt = ff().avformat_alloc_context();
   if (!fmt) return AVERROR(ENOMEM);
   fmt->interrupt_callback.callback = InterruptAfterDeadline;

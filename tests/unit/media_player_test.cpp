@@ -4,6 +4,9 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -206,6 +209,44 @@ TEST(MediaPlayer, DamagedFilesAreRefusedOrPlayToTheirEnd) {
     EXPECT_TRUE(audio_test::WaitUntil([&] { return player.Position() == player.Length(); }, 20))
         << "position " << player.Position() << " of " << player.Length();
   }
+}
+
+// A 175-byte WAV whose metadata chunk claims nearly 2 GB (found by the media fuzzer): FFmpeg's
+// demuxer allocated and zeroed all of it while opening the file, enough to get the program
+// killed on a small machine. The file must be refused or opened at the cost of a small file.
+TEST(MediaPlayer, AHeaderClaimingGigabytesCostsNoGigabytes) {
+  // clang-format off
+  static const unsigned char kWav[] = {
+      'R', 'I', 'F', 'F', 0x74, 0x04, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 0x32, 0, 0,
+      0, 0x02, 0, 0x01, 0, 0x40, 0x01, 0x8d, 0, 0x80, 0x3e, 0, 0, 0, 0x04, 0x04, 0, 0x20, 0,
+      0xa7, 0x07, 0x07, 0, 0, 0x01, 0, 0, 0, 0x02, 0, 0xff, 0, 0, 0, 0, 0xc0, 0, 0x40, 0, 0xf0,
+      0, 0, 0, 0xcc, 0x01, 0x30, 0xff, 0x88, 0x01, 0x18, 0xff, 'f', 'a', 'c', 't', 0x04, 0, 0,
+      0, 0xf4, 0x07, 0, 0, 'L', 'I', 'S', 'T', 0x1a, 0, 0, 0xc0, 'I', 'N', 'F', 'O', 'I', 'S',
+      'F', 'T', 0x0e, 0x61, 0, 0x76, 0, 'L', 0, 'f', '5', '9', '.', '2', '7', '.', '1', '0',
+      '0', 0, 'd', 'a', 't', 'a', 0, '5', 'C', '3', 0x11, 0xed, 0xad, 0xcd};
+  // clang-format on
+  TempHome home;
+  const std::string path = home.File("claims-2gb.wav");
+  std::string bytes(reinterpret_cast<const char*>(kWav), sizeof kWav);
+  bytes.append(47, '\0');
+  audio_test::WriteBytes(path, bytes);
+  // In a child of its own, so the peak resident size is this open's alone.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    plat::MediaPlayer player;
+    if (player.Open(path)) player.Close();
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long grownMb = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    _exit(grownMb < 256 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the open crashed the program";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "opening it took hundreds of megabytes";
 }
 
 }  // namespace
