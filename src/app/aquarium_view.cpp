@@ -103,6 +103,7 @@ bool CAquariumView::SetupPixelFormat() {
 
 void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
+  m_presenter.Invalidate();
   const ClientProjection p = ProjectionForClientSize(cx, cy);
   glViewport(0, 0, p.width, p.height);
   glMatrixMode(GL_PROJECTION);
@@ -114,13 +115,13 @@ void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
-void CAquariumView::OnPaint() { RenderFrame(); }
-
-void CAquariumView::RenderFrame() {
-  m_scene.RenderFrame(m_bShowHelp, &g_nCursorIdle);
-  glFinish();
-  plat::GlContext::SwapCurrentBuffers();
+void CAquariumView::OnPaint() {
+  // What covered the window has left its own pixels there.
+  m_presenter.Invalidate();
+  RenderFrame();
 }
+
+void CAquariumView::RenderFrame() { m_presenter.DrawFrame(m_scene, m_bShowHelp, &g_nCursorIdle); }
 
 void CAquariumView::OnTimer(uintptr_t id) {
   plat::App* app = plat::App::Current();

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+#include "app/frame_presenter.h"
 #include "app/frame_rate_cap.h"
 #include "platform/gl_context.h"
 #include "platform/gl_drawable.h"
@@ -33,8 +34,9 @@ class CAquariumView : public plat::Window {
   void InitScene();
   // Chooses and sets the pixel format on m_pDC; reports a failure in a message box.
   bool SetupPixelFormat();
-  // One whole frame, as a tick or a paint draws it: the scene's frame with this view's help
-  // flag and the cursor's idle count, then glFinish and the buffer swap.
+  // One frame, as a tick or a paint draws it: the scene's frame with this view's help flag and
+  // the cursor's idle count, drawn and shown by the presenter (where only what changed is
+  // redrawn); a paint draws it whole.
   void RenderFrame();
 
   // The help text is shown; F1 inverts it, and the scene clears it when the text's time is up.
@@ -47,6 +49,8 @@ class CAquariumView : public plat::Window {
   plat::GlContext m_glContext;
   // Which timer ticks draw a frame (--max-fps); every one unless capped.
   CFrameRateCap m_frameCap;
+  // Draws and shows the frames.
+  CFramePresenter m_presenter;
 
  protected:
   bool PreCreateWindow(plat::CreateStruct& cs) override;

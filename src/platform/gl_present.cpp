@@ -1,0 +1,180 @@
+// GlPresent over GLX (buffer age, sub-buffer copy) and EGL (buffer age, swap with damage), with
+// the functions looked up through SDL in the library SDL loaded for its GL.
+#include "platform/gl_present.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+
+namespace plat {
+namespace {
+
+constexpr int kGlxBackBufferAge = 0x20F4;  // GLX_BACK_BUFFER_AGE_EXT
+constexpr int kEglBufferAge = 0x313D;      // EGL_BUFFER_AGE_EXT
+constexpr int kEglExtensions = 0x3055;     // EGL_EXTENSIONS
+constexpr int kEglDraw = 0x3059;           // EGL_DRAW
+
+using GlxGetCurrentContext = void* (*)();
+using GlxGetCurrentDisplay = void* (*)();
+using GlxGetCurrentDrawable = unsigned long (*)();
+using GlxQueryExtensionsString = const char* (*)(void*, int);
+using GlxQueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+using GlxCopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+using EglGetCurrentContext = void* (*)();
+using EglGetCurrentDisplay = void* (*)();
+using EglGetCurrentSurface = void* (*)(int);
+using EglQueryString = const char* (*)(void*, int);
+using EglQuerySurface = unsigned (*)(void*, void*, int, int*);
+using EglSwapWithDamage = unsigned (*)(void*, void*, const int*, int);
+
+template <typename F>
+F Lookup(const char* name) {
+  return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+}
+
+// Whether the space-separated list holds `name` as a whole word.
+bool HasExtension(const char* list, const char* name) {
+  if (list == nullptr) return false;
+  const std::size_t n = std::strlen(name);
+  for (const char* p = std::strstr(list, name); p != nullptr; p = std::strstr(p + 1, name)) {
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void GlPresent::Attach() {
+  *this = GlPresent{};
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_GL_GetCurrentContext()) return;
+
+  const auto glxContext = Lookup<GlxGetCurrentContext>("glXGetCurrentContext");
+  if (glxContext && glxContext()) {
+    const auto glxDisplay = Lookup<GlxGetCurrentDisplay>("glXGetCurrentDisplay");
+    const auto glxDrawable = Lookup<GlxGetCurrentDrawable>("glXGetCurrentDrawable");
+    const auto glxExtensions = Lookup<GlxQueryExtensionsString>("glXQueryExtensionsString");
+    if (!glxDisplay || !glxDrawable || !glxExtensions) return;
+    backend_ = Backend::kGlx;
+    display_ = glxDisplay();
+    drawable_ = glxDrawable();
+    if (!display_ || !drawable_) {
+      backend_ = Backend::kNone;
+      return;
+    }
+    const char* list = glxExtensions(display_, DefaultScreen(static_cast<Display*>(display_)));
+    if (HasExtension(list, "GLX_EXT_buffer_age")) {
+      queryAge_ = reinterpret_cast<void*>(Lookup<GlxQueryDrawable>("glXQueryDrawable"));
+      hasAge_ = queryAge_ != nullptr;
+    }
+    if (HasExtension(list, "GLX_MESA_copy_sub_buffer"))
+      showParts_ = reinterpret_cast<void*>(Lookup<GlxCopySubBuffer>("glXCopySubBufferMESA"));
+    return;
+  }
+
+  const auto eglContext = Lookup<EglGetCurrentContext>("eglGetCurrentContext");
+  if (eglContext && eglContext()) {
+    const auto eglDisplay = Lookup<EglGetCurrentDisplay>("eglGetCurrentDisplay");
+    const auto eglSurface = Lookup<EglGetCurrentSurface>("eglGetCurrentSurface");
+    const auto eglString = Lookup<EglQueryString>("eglQueryString");
+    if (!eglDisplay || !eglSurface || !eglString) return;
+    display_ = eglDisplay();
+    surface_ = eglSurface(kEglDraw);
+    if (!display_ || !surface_) return;
+    backend_ = Backend::kEgl;
+    const char* list = eglString(display_, kEglExtensions);
+    if (HasExtension(list, "EGL_EXT_buffer_age")) {
+      queryAge_ = reinterpret_cast<void*>(Lookup<EglQuerySurface>("eglQuerySurface"));
+      hasAge_ = queryAge_ != nullptr;
+    }
+    if (HasExtension(list, "EGL_KHR_swap_buffers_with_damage")) {
+      showParts_ = reinterpret_cast<void*>(
+          Lookup<EglSwapWithDamage>("eglSwapBuffersWithDamageKHR"));
+    } else if (HasExtension(list, "EGL_EXT_swap_buffers_with_damage")) {
+      showParts_ = reinterpret_cast<void*>(
+          Lookup<EglSwapWithDamage>("eglSwapBuffersWithDamageEXT"));
+    }
+  }
+}
+
+void GlPresent::DrawableSize(int& width, int& height) const {
+  width = height = 0;
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (window) SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+int GlPresent::BackBufferAge() {
+  int width, height;
+  DrawableSize(width, height);
+  if (width != shownSize_[0] || height != shownSize_[1]) return 0;
+  // A copy leaves the back buffer as it was drawn.
+  if (copying_) return 1;
+  if (!hasAge_) return 0;
+  int age = 0;
+  if (backend_ == Backend::kGlx) {
+    unsigned int value = 0;
+    reinterpret_cast<GlxQueryDrawable>(queryAge_)(display_, drawable_, kGlxBackBufferAge, &value);
+    age = static_cast<int>(value);
+  } else if (backend_ == Backend::kEgl) {
+    int value = 0;
+    if (reinterpret_cast<EglQuerySurface>(queryAge_)(display_, surface_, kEglBufferAge, &value))
+      age = value;
+  }
+  if (age > 0) ageWorks_ = true;
+  // Mesa's software path offers the extension and answers 0 after every swap, yet copies
+  // parts of the buffer to the window: from then on frames are copied instead of swapped.
+  if (age <= 0 && !ageWorks_ && swaps_ >= 1 && backend_ == Backend::kGlx && showParts_)
+    copying_ = true;
+  return age > 0 ? age : 0;
+}
+
+void GlPresent::Swap() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (window) SDL_GL_SwapWindow(window);
+  ++swaps_;
+}
+
+void GlPresent::ShowAll() {
+  int width, height;
+  DrawableSize(width, height);
+  shownSize_[0] = width;
+  shownSize_[1] = height;
+  if (copying_) {
+    reinterpret_cast<GlxCopySubBuffer>(showParts_)(display_, drawable_, 0, 0, width, height);
+    return;
+  }
+  Swap();
+}
+
+void GlPresent::ShowParts(const Box* boxes, int count) {
+  int width, height;
+  DrawableSize(width, height);
+  if (width != shownSize_[0] || height != shownSize_[1] || count <= 0 || !showParts_) {
+    ShowAll();
+    return;
+  }
+  if (copying_) {
+    const auto copy = reinterpret_cast<GlxCopySubBuffer>(showParts_);
+    for (int i = 0; i < count; ++i)
+      copy(display_, drawable_, boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height);
+    return;
+  }
+  if (backend_ == Backend::kEgl) {
+    // EGL takes the rectangles as x, y, width, height from the bottom left, as Box holds them.
+    static_assert(sizeof(Box) == 4 * sizeof(int), "Box is four ints");
+    reinterpret_cast<EglSwapWithDamage>(showParts_)(display_, surface_,
+                                                     reinterpret_cast<const int*>(boxes), count);
+    ++swaps_;
+    return;
+  }
+  Swap();  // GLX with a working age copies nothing by hand: the swap is the driver's own
+}
+
+const char* GlPresent::Method() const {
+  if (copying_) return "copy";
+  if (backend_ == Backend::kEgl && showParts_) return "swap-with-damage";
+  if (backend_ != Backend::kNone) return "swap";
+  return "none";
+}
+
+}  // namespace plat
