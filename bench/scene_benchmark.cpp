@@ -5,6 +5,7 @@
 //
 // Output is one "name: value" line per figure. CPU time is getrusage(RUSAGE_SELF) user +
 // system, so llvmpipe's rasteriser threads count.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <SDL.h>
 #include <stdlib.h>
@@ -397,6 +398,46 @@ int RunPixels(const Options& o, SceneWindow& window) {
   return differing ? 1 : 0;
 }
 
+// Draws `frames` frames both ways: as the view shows them (only what changed redrawn over the
+// last frame it showed), read back; then the same step's drawing whole, read back; every pixel
+// compared. A frame that differs is put back as the view drew it, so the next frame builds on
+// what the view would really have. Returns the frames that differed, or -1 when none of the
+// frames was drawn in parts (nothing would have been compared).
+int CompareDamageFrames(SceneWindow& window, int frames) {
+  CAquariumView& view = window.View();
+  const int w = view.m_scene.m_nViewWidth, h = view.m_scene.m_nViewHeight;
+  std::vector<unsigned char> shown(static_cast<std::size_t>(w) * h * 3), whole(shown.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  int differing = 0, partial = 0;
+  for (int f = 0; f < frames; ++f) {
+    window.Draw(1);
+    partial += view.m_presenter.LastFrameWhole() ? 0 : 1;
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+    view.m_scene.DrawScene();
+    glFinish();
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, whole.data());
+    if (shown == whole) continue;
+    if (differing++ == 0) std::printf("damage_first_differing_frame: %d\n", f + 1);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    for (GLenum cap :
+         {GL_TEXTURE_2D, GL_LIGHTING, GL_DEPTH_TEST, GL_FOG, GL_BLEND, GL_SCISSOR_TEST})
+      glDisable(cap);
+    glWindowPos2i(0, 0);
+    glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+    glPopAttrib();
+    glFinish();
+  }
+  Figure("damage_compared_frames", frames, 0);
+  Figure("damage_compared_partial_frames", partial, 0);
+  if (partial == 0) {
+    std::fprintf(stderr, "quillfin-bench: no frame was drawn in parts; nothing compared\n");
+    return -1;
+  }
+  return differing;
+}
+
 int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
               const std::string& display) {
   CAquariumView& view = window.View();
@@ -404,10 +445,24 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   const double load0 = LoadAverage();
 
   window.Draw(o.warmup);
-  Samples frame, floor, floorBlack;
+  Samples frame, whole, floor, floorBlack;
+  std::vector<double> damageShare, damageRects;
+  int partial = 0;
+  const double viewArea =
+      static_cast<double>(view.m_scene.m_nViewWidth) * view.m_scene.m_nViewHeight;
   const int perRound = std::max(1, o.frames / o.rounds);
   for (int r = 0; r < o.rounds; ++r) {
-    for (int i = 0; i < perRound; ++i) frame.Time([&] { window.Draw(1); });
+    for (int i = 0; i < perRound; ++i) {
+      frame.Time([&] { window.Draw(1); });
+      const CFramePresenter& p = view.m_presenter;
+      partial += p.LastFrameWhole() ? 0 : 1;
+      damageShare.push_back(static_cast<double>(p.LastDamageArea()) / viewArea);
+      damageRects.push_back(p.LastRectCount());
+    }
+    // The same build, every frame drawn and shown whole.
+    view.m_presenter.SetWholeFramesOnly(true);
+    for (int i = 0; i < perRound; ++i) whole.Time([&] { window.Draw(1); });
+    view.m_presenter.SetWholeFramesOnly(false);
     for (int i = 0; i < perRound; ++i)
       floor.Time([&] {
         DrawFloorFrame(view);
@@ -421,12 +476,24 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   }
   Figure("frame_cpu_ms_median", Median(frame.cpuMs));
   Figure("frame_wall_ms_median", Median(frame.wallMs));
+  Figure("full_frame_cpu_ms_median", Median(whole.cpuMs));
+  Figure("full_frame_wall_ms_median", Median(whole.wallMs));
+  Figure("frame_to_full_frame_cpu_ratio", Median(frame.cpuMs) / Median(whole.cpuMs), 2);
+  std::printf("damage_show_method: %s\n", view.m_presenter.ShowMethod());
+  Figure("damage_partial_frames", partial, 0);
+  Figure("damage_area_share_median", Median(damageShare), 3);
+  Figure("damage_area_share_p90", Percentile(damageShare, 0.9), 3);
+  Figure("damage_rects_median", Median(damageRects), 0);
   Figure("floor_cpu_ms_median", Median(floor.cpuMs));
   Figure("floor_wall_ms_median", Median(floor.wallMs));
   Figure("frame_to_floor_cpu_ratio", Median(frame.cpuMs) / Median(floor.cpuMs), 2);
   Figure("floor_with_black_layer_cpu_ms_median", Median(floorBlack.cpuMs));
   Figure("frame_to_floor_with_black_layer_cpu_ratio",
          Median(frame.cpuMs) / Median(floorBlack.cpuMs), 2);
+
+  const int differing = CompareDamageFrames(window, o.frames);
+  if (differing < 0) return 1;
+  Figure("damage_frames_differing", differing, 0);
 
   Samples sim;
   for (int i = 0; i < o.frames; ++i) sim.Time([&] { SimulateFrame(view); });

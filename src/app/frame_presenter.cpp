@@ -4,12 +4,17 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace {
 
-// Each rectangle costs a scissored clear, a sheet and a copy to the window of its own.
-constexpr int kMaxRects = 48;
+// Each rectangle costs a scissored clear and sheet of its own: about as much as 1,000 pixels of
+// them at 1920 x 1080 on llvmpipe, which puts the best count near a hundred for 50 fish.
+constexpr int kMaxRects = 120;
 // Past this share of the view a whole frame is cheaper than its pieces.
 constexpr double kWholeFrameShare = 0.6;
+// Rows of pixels per band of what is shown.
+constexpr int kShowBandRows = 64;
 
 }  // namespace
 
@@ -18,6 +23,28 @@ bool CFramePresenter::PlanRects(int age, int width, int height) {
   if (!m_grid.RectsForAge(age, kMaxRects, m_rects, area)) return false;
   m_nLastArea = area;
   return static_cast<double>(area) <= kWholeFrameShare * width * height;
+}
+
+void CFramePresenter::ShowBoxesForRects(int height) {
+  // A copy to the window costs far more per call than per pixel, and outside the rectangles
+  // the back buffer holds what the window shows already: one box a band of rows covers every
+  // rectangle that reaches into the band.
+  m_boxes.clear();
+  for (int y0 = 0; y0 < height; y0 += kShowBandRows) {
+    const int y1 = y0 + kShowBandRows;
+    int left = 0, right = 0, bottom = 0, top = 0;
+    bool any = false;
+    for (const DamageRect& r : m_rects) {
+      const int rb = std::max(r.y, y0), rt = std::min(r.y + r.height, y1);
+      if (rb >= rt) continue;
+      if (!any || r.x < left) left = r.x;
+      if (!any || r.x + r.width > right) right = r.x + r.width;
+      if (!any || rb < bottom) bottom = rb;
+      if (!any || rt > top) top = rt;
+      any = true;
+    }
+    if (any) m_boxes.push_back({left, bottom, right - left, top - bottom});
+  }
 }
 
 void CFramePresenter::DrawFrame(CAquariumScene& scene, unsigned char& showHelp, int* cursorIdle) {
@@ -36,7 +63,8 @@ void CFramePresenter::DrawFrame(CAquariumScene& scene, unsigned char& showHelp, 
   scene.MarkDamage(m_grid);
 
   const int age = m_present.BackBufferAge();
-  const bool whole = m_bWholeNext || m_bWholeOnly || age <= 0 || !PlanRects(age, view.width, view.height);
+  const bool whole =
+      m_bWholeNext || m_bWholeOnly || age <= 0 || !PlanRects(age, view.width, view.height);
   m_bWholeNext = false;
   m_bLastWhole = whole;
   if (whole) {
@@ -49,7 +77,6 @@ void CFramePresenter::DrawFrame(CAquariumScene& scene, unsigned char& showHelp, 
   }
   scene.DrawScene(CAquariumScene::kAllLayers, m_rects.data(), static_cast<int>(m_rects.size()));
   glFinish();
-  m_boxes.clear();
-  for (const DamageRect& r : m_rects) m_boxes.push_back({r.x, r.y, r.width, r.height});
+  ShowBoxesForRects(view.height);
   m_present.ShowParts(m_boxes.data(), static_cast<int>(m_boxes.size()));
 }

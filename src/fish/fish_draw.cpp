@@ -34,8 +34,8 @@ constexpr PieceSize SizeOf(const FishPoint (&)[L][P], int copies = 1) {
 }
 constexpr PieceSize kFishSize = SizeOf(kUpperJaw, 2) + SizeOf(kLowerJaw, 2) + SizeOf(kBody, 2) +
                                 SizeOf(kDorsalFin) + SizeOf(kRearDorsalFin) +
-                                SizeOf(kPectoralFin, 2) + SizeOf(kPelvicFin, 2) +
-                                SizeOf(kAnalFin) + SizeOf(kTailFin) + SizeOf(kEye, 2);
+                                SizeOf(kPectoralFin, 2) + SizeOf(kPelvicFin, 2) + SizeOf(kAnalFin) +
+                                SizeOf(kTailFin) + SizeOf(kEye, 2);
 static_assert(kFishSize.indices == 432, "a fish draws 432 vertices");
 
 // A fish's quad strips, gathered piece by piece and drawn with one call: the driver's cost

@@ -88,11 +88,11 @@ void GlPresent::Attach() {
       hasAge_ = queryAge_ != nullptr;
     }
     if (HasExtension(list, "EGL_KHR_swap_buffers_with_damage")) {
-      showParts_ = reinterpret_cast<void*>(
-          Lookup<EglSwapWithDamage>("eglSwapBuffersWithDamageKHR"));
+      showParts_ =
+          reinterpret_cast<void*>(Lookup<EglSwapWithDamage>("eglSwapBuffersWithDamageKHR"));
     } else if (HasExtension(list, "EGL_EXT_swap_buffers_with_damage")) {
-      showParts_ = reinterpret_cast<void*>(
-          Lookup<EglSwapWithDamage>("eglSwapBuffersWithDamageEXT"));
+      showParts_ =
+          reinterpret_cast<void*>(Lookup<EglSwapWithDamage>("eglSwapBuffersWithDamageEXT"));
     }
   }
 }
@@ -109,20 +109,19 @@ int GlPresent::BackBufferAge() {
   if (width != shownSize_[0] || height != shownSize_[1]) return 0;
   // A copy leaves the back buffer as it was drawn.
   if (copying_) return 1;
-  if (!hasAge_) return 0;
   int age = 0;
-  if (backend_ == Backend::kGlx) {
+  if (hasAge_ && backend_ == Backend::kGlx) {
     unsigned int value = 0;
     reinterpret_cast<GlxQueryDrawable>(queryAge_)(display_, drawable_, kGlxBackBufferAge, &value);
     age = static_cast<int>(value);
-  } else if (backend_ == Backend::kEgl) {
+  } else if (hasAge_ && backend_ == Backend::kEgl) {
     int value = 0;
     if (reinterpret_cast<EglQuerySurface>(queryAge_)(display_, surface_, kEglBufferAge, &value))
       age = value;
   }
   if (age > 0) ageWorks_ = true;
-  // Mesa's software path offers the extension and answers 0 after every swap, yet copies
-  // parts of the buffer to the window: from then on frames are copied instead of swapped.
+  // Without an age from the driver (Mesa's software path under X has none for the window, and
+  // answers 0 where it offers the extension), frames are copied to the window from then on.
   if (age <= 0 && !ageWorks_ && swaps_ >= 1 && backend_ == Backend::kGlx && showParts_)
     copying_ = true;
   return age > 0 ? age : 0;
@@ -163,7 +162,7 @@ void GlPresent::ShowParts(const Box* boxes, int count) {
     // EGL takes the rectangles as x, y, width, height from the bottom left, as Box holds them.
     static_assert(sizeof(Box) == 4 * sizeof(int), "Box is four ints");
     reinterpret_cast<EglSwapWithDamage>(showParts_)(display_, surface_,
-                                                     reinterpret_cast<const int*>(boxes), count);
+                                                    reinterpret_cast<const int*>(boxes), count);
     ++swaps_;
     return;
   }

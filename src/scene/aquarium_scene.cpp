@@ -68,8 +68,8 @@ bool CAquariumScene::BuildScene(int width, int height) {
     LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", LoadMipmappedTexture,
                        m_texBackdrop);
     for (int i = 0; i < kFishTextures; ++i) {
-      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i),
-                         LoadTexture, m_texFish[i]);
+      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i), LoadTexture,
+                         m_texFish[i]);
     }
   }
 
@@ -140,7 +140,7 @@ void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rec
 void CAquariumScene::MarkDamage(DamageGrid& grid) {
   const ScreenProjection view(m_nViewWidth, m_nViewHeight, m_fCameraZ);
   // Marks the window box of `count` scene points; all of the view when one is behind the eye.
-  auto markPoints = [&](const double (*p)[3], int count) {
+  auto markPoints = [&](const double(*p)[3], int count) {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int i = 0; i < count; ++i) {
       float x, y;
@@ -164,10 +164,10 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
     const FishMesh mesh = m_fish[f.nSlot].DrawnMesh(f.nSpecies, f.drawing);
     bool placed = mesh.points <= kMaxPoints;
     for (int i = 0; placed && i < mesh.points; ++i) {
-      placed = view.ToWindow(static_cast<double>(mesh.point[i][0]) + f.drawing.vPos[0],
-                             static_cast<double>(mesh.point[i][1]) + f.drawing.vPos[1],
-                             static_cast<double>(mesh.point[i][2]) + f.drawing.vPos[2], s_x[i],
-                             s_y[i]);
+      placed =
+          view.ToWindow(static_cast<double>(mesh.point[i][0]) + f.drawing.vPos[0],
+                        static_cast<double>(mesh.point[i][1]) + f.drawing.vPos[1],
+                        static_cast<double>(mesh.point[i][2]) + f.drawing.vPos[2], s_x[i], s_y[i]);
     }
     if (!placed) {
       grid.MarkAll();
@@ -194,10 +194,13 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
     const CBubbleSystem& s = m_bubbles[k];
     for (int i = 0; i < s.m_nQuads; ++i) {
       const BubbleQuad& q = s.m_pQuads[i];
-      const double x = static_cast<double>(origin[0]) + q.x, y = static_cast<double>(origin[1]) + q.y;
+      const double x = static_cast<double>(origin[0]) + q.x,
+                   y = static_cast<double>(origin[1]) + q.y;
       const double z = static_cast<double>(origin[2]) + q.z;
-      const double corners[4][3] = {
-          {x - q.s, y - q.s, z}, {x - q.s, y + q.s, z}, {x + q.s, y + q.s, z}, {x + q.s, y - q.s, z}};
+      const double corners[4][3] = {{x - q.s, y - q.s, z},
+                                    {x - q.s, y + q.s, z},
+                                    {x + q.s, y + q.s, z},
+                                    {x + q.s, y - q.s, z}};
       markPoints(corners, 4);
     }
   }
@@ -219,11 +222,10 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
 
 bool CAquariumScene::WholeView::operator==(const WholeView& o) const {
   return width == o.width && height == o.height && cameraZ == o.cameraZ && fog == o.fog &&
-         backFixed == o.backFixed && backColour == o.backColour &&
-         backGradient == o.backGradient && backColour1 == o.backColour1 &&
-         backColour2 == o.backColour2 && backCycling == o.backCycling &&
-         backPhase == o.backPhase && backdropMode == o.backdropMode &&
-         showBackdrop == o.showBackdrop && light == o.light &&
+         backFixed == o.backFixed && backColour == o.backColour && backGradient == o.backGradient &&
+         backColour1 == o.backColour1 && backColour2 == o.backColour2 &&
+         backCycling == o.backCycling && backPhase == o.backPhase &&
+         backdropMode == o.backdropMode && showBackdrop == o.showBackdrop && light == o.light &&
          backdropTexture == o.backdropTexture && sheetPhase == o.sheetPhase;
 }
 

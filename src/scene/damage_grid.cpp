@@ -9,6 +9,9 @@ namespace {
 
 // Coarser grids double the cell's side; at 8 x 8 tiles a cell is 64 pixels across.
 constexpr int kCoarsestCell = 8;
+// Each rectangle costs a draw call or two and a copy; a gap this narrow between marked tiles
+// costs less to redraw than to go around.
+constexpr int kGapTiles = 2;
 
 }  // namespace
 
@@ -92,6 +95,7 @@ bool DamageGrid::RectsForAge(int age, int maxRects, std::vector<DamageRect>& rec
     for (std::size_t i = 0; i < union_.size(); ++i) union_[i] |= tile[i];
   }
 
+  CloseGaps();
   // Fewer, larger rectangles on coarser grids until they are few enough.
   const std::vector<uint8_t>* cells = &union_;
   int cols = cols_, rows = rows_;
@@ -111,7 +115,8 @@ bool DamageGrid::RectsForAge(int age, int maxRects, std::vector<DamageRect>& rec
         for (int dy = 0; dy < 2; ++dy) {
           for (int dx = 0; dx < 2; ++dx) {
             const int fx = 2 * x + dx, fy = 2 * y + dy;
-            if (fx < cols && fy < rows) marked |= (*cells)[static_cast<std::size_t>(fy) * cols + fx];
+            if (fx < cols && fy < rows)
+              marked |= (*cells)[static_cast<std::size_t>(fy) * cols + fx];
           }
         }
         // Written row by row over cells already read: row y of the coarse grid comes from
@@ -125,6 +130,29 @@ bool DamageGrid::RectsForAge(int age, int maxRects, std::vector<DamageRect>& rec
   }
   for (const DamageRect& r : rects) area += static_cast<long>(r.width) * r.height;
   return true;
+}
+
+void DamageGrid::CloseGaps() const {
+  // Rows first, then columns: gaps narrower than this many tiles are filled.
+  for (int y = 0; y < rows_; ++y) {
+    uint8_t* row = union_.data() + static_cast<std::size_t>(y) * cols_;
+    int last = -1;  // the last marked tile of the row so far
+    for (int x = 0; x < cols_; ++x) {
+      if (!row[x]) continue;
+      if (last >= 0 && x - last - 1 <= kGapTiles) std::fill(row + last + 1, row + x, 1);
+      last = x;
+    }
+  }
+  for (int x = 0; x < cols_; ++x) {
+    int last = -1;
+    for (int y = 0; y < rows_; ++y) {
+      if (!union_[static_cast<std::size_t>(y) * cols_ + x]) continue;
+      if (last >= 0 && y - last - 1 <= kGapTiles) {
+        for (int g = last + 1; g < y; ++g) union_[static_cast<std::size_t>(g) * cols_ + x] = 1;
+      }
+      last = y;
+    }
+  }
 }
 
 void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int rows, int cell,

@@ -53,6 +53,8 @@ class DamageGrid {
     bool changedEverywhere = false;
   };
   const Frame& FrameBack(int back) const;
+  // Fills the union's narrow gaps along rows and columns.
+  void CloseGaps() const;
   // Disjoint rectangles over the marked cells of `cells` (cols x rows cells of `cell` tiles).
   void CollectRects(const std::vector<uint8_t>& cells, int cols, int rows, int cell,
                     std::vector<DamageRect>& rects) const;

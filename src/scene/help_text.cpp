@@ -101,8 +101,8 @@ void HelpTextBoxes(HelpLineBox boxes[kHelpLineCount]) {
       }
       pen += m.advanceX;
     }
-    boxes[n] = HelpLineBox{line.x + x0 - kInkMargin, line.y + y0 - kInkMargin,
+    boxes[n] = HelpLineBox{line.x + x0 - kInkMargin,         line.y + y0 - kInkMargin,
                            line.z - kExtrusion - kInkMargin, line.x + x1 + kInkMargin,
-                           line.y + y1 + kInkMargin, line.z + kInkMargin};
+                           line.y + y1 + kInkMargin,         line.z + kInkMargin};
   }
 }
