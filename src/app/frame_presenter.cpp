@@ -8,9 +8,9 @@
 
 namespace {
 
-// Each rectangle costs a scissored clear and sheet of its own: about as much as 1,000 pixels of
-// them at 1920 x 1080 on llvmpipe, which puts the best count near a hundred for 50 fish.
-constexpr int kMaxRects = 120;
+// Each rectangle costs a scissored clear and sheet of its own, about as much as a thousand
+// pixels of them on llvmpipe; past this many the grid's coarser cells cost less.
+constexpr int kMaxRects = 160;
 // Past this share of the view a whole frame is cheaper than its pieces.
 constexpr double kWholeFrameShare = 0.6;
 // Rows of pixels per band of what is shown.

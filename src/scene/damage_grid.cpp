@@ -11,7 +11,9 @@ namespace {
 constexpr int kCoarsestCell = 8;
 // Each rectangle costs a draw call or two and a copy; a gap this narrow between marked tiles
 // costs less to redraw than to go around.
-constexpr int kGapTiles = 2;
+constexpr int kGapTiles = 1;
+// A rectangle is widened over at most this many unmarked tiles rather than a new one begun.
+constexpr int kWidenTiles = 16;
 
 }  // namespace
 
@@ -27,6 +29,8 @@ void DamageGrid::Reset(int width, int height) {
   }
   union_.assign(cells, 0);
   coarse_.assign(cells, 0);
+  covered_.assign(cells, 0);
+  runs_.reserve(static_cast<std::size_t>(cols_) + 1);
   open_.reserve(static_cast<std::size_t>(cols_) + 1);
   next_.reserve(static_cast<std::size_t>(cols_) + 1);
   current_ = 0;
@@ -159,17 +163,34 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
                               std::vector<DamageRect>& rects) const {
   rects.clear();
   const int side = cell * kTileSize;
+  // Cells a widened rectangle may cover beyond what it must before a new one is cheaper.
+  const int tolerance = std::max(1, kWidenTiles / (cell * cell));
+  std::fill(covered_.begin(), covered_.begin() + static_cast<std::ptrdiff_t>(cols) * rows, 0);
+  auto cover = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      std::fill(covered_.begin() + static_cast<std::ptrdiff_t>(y) * cols + x0,
+                covered_.begin() + static_cast<std::ptrdiff_t>(y) * cols + x1, 1);
+  };
+  auto free = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (covered_[static_cast<std::size_t>(y) * cols + x]) return false;
+    return true;
+  };
   auto emit = [&](const Run& run, int yEnd) {
     const int x = run.x0 * side, y = run.y0 * side;
     const int right = std::min(width_, run.x1 * side), top = std::min(height_, yEnd * side);
     rects.push_back(DamageRect{x, y, right - x, top - y});
   };
-  // Runs of marked cells row by row; a run with the same ends as one open in the row below
-  // extends it upward, every other open run ends.
+  auto overlap = [](int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; };
+
+  // Runs of marked cells row by row. A run that overlaps just one rectangle open in the row
+  // below, which overlaps no other run, continues it upward: as it is when their ends agree,
+  // widened to both when that covers few cells beyond what is marked and no other rectangle's.
+  // Every other open rectangle ends where the row starts.
   open_.clear();
   for (int y = 0; y <= rows; ++y) {
-    next_.clear();
-    std::size_t o = 0;
+    runs_.clear();
     const uint8_t* row = y < rows ? cells.data() + static_cast<std::size_t>(y) * cols : nullptr;
     for (int x = 0; row && x < cols;) {
       if (!row[x]) {
@@ -178,13 +199,44 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
       }
       int end = x;
       while (end < cols && row[end]) ++end;
-      while (o < open_.size() && open_[o].x0 < x) emit(open_[o++], y);
-      if (o < open_.size() && open_[o].x0 == x && open_[o].x1 == end) {
-        next_.push_back(open_[o++]);
-      } else {
-        next_.push_back(Run{x, end, y});
-      }
+      runs_.push_back(Run{x, end, y});
       x = end;
+    }
+    next_.clear();
+    std::size_t o = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+      const Run& run = runs_[r];
+      // Open rectangles wholly left of this run end here.
+      while (o < open_.size() && open_[o].x1 <= run.x0) emit(open_[o++], y);
+      std::size_t hits = 0;
+      while (o + hits < open_.size() &&
+             overlap(open_[o + hits].x0, open_[o + hits].x1, run.x0, run.x1))
+        ++hits;
+      bool continued = false;
+      if (hits == 1) {
+        Run& up = open_[o];
+        const bool alone =
+            r + 1 >= runs_.size() || !overlap(up.x0, up.x1, runs_[r + 1].x0, runs_[r + 1].x1);
+        const bool shared = r > 0 && overlap(up.x0, up.x1, runs_[r - 1].x0, runs_[r - 1].x1);
+        if (alone && !shared) {
+          const int x0 = std::min(up.x0, run.x0), x1 = std::max(up.x1, run.x1);
+          const int below = y - up.y0;
+          const int waste = below * ((x1 - x0) - (up.x1 - up.x0)) + ((x1 - x0) - (run.x1 - run.x0));
+          if (waste <= tolerance && free(x0, up.x0, up.y0, y) && free(up.x1, x1, up.y0, y)) {
+            cover(x0, up.x0, up.y0, y);
+            cover(up.x1, x1, up.y0, y);
+            cover(x0, x1, y, y + 1);
+            next_.push_back(Run{x0, x1, up.y0});
+            continued = true;
+            ++o;
+          }
+        }
+      }
+      if (!continued) {
+        for (std::size_t h = 0; h < hits; ++h) emit(open_[o++], y);
+        cover(run.x0, run.x1, y, y + 1);
+        next_.push_back(run);
+      }
     }
     while (o < open_.size()) emit(open_[o++], y);
     open_.swap(next_);

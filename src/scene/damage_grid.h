@@ -65,9 +65,9 @@ class DamageGrid {
   int current_ = 0;  // index of this frame in frames_
   int known_ = 0;    // frames begun since Reset, up to kFramesKept
   // Scratch for RectsForAge: the union, its coarser grids, and the open runs.
-  mutable std::vector<uint8_t> union_, coarse_;
+  mutable std::vector<uint8_t> union_, coarse_, covered_;
   struct Run {
     int x0, x1, y0;
   };
-  mutable std::vector<Run> open_, next_;
+  mutable std::vector<Run> open_, next_, runs_;
 };
