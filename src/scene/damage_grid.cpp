@@ -163,7 +163,8 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
                               std::vector<DamageRect>& rects) const {
   rects.clear();
   const int side = cell * kTileSize;
-  // Cells a widened rectangle may cover beyond what it must before a new one is cheaper.
+  // Cells a rectangle may cover beyond what is marked, all its widenings together, before a new
+  // rectangle is cheaper.
   const int tolerance = std::max(1, kWidenTiles / (cell * cell));
   std::fill(covered_.begin(), covered_.begin() + static_cast<std::ptrdiff_t>(cols) * rows, 0);
   auto cover = [&](int x0, int x1, int y0, int y1) {
@@ -199,7 +200,7 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
       }
       int end = x;
       while (end < cols && row[end]) ++end;
-      runs_.push_back(Run{x, end, y});
+      runs_.push_back(Run{x, end, y, 0});
       x = end;
     }
     next_.clear();
@@ -222,11 +223,12 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
           const int x0 = std::min(up.x0, run.x0), x1 = std::max(up.x1, run.x1);
           const int below = y - up.y0;
           const int waste = below * ((x1 - x0) - (up.x1 - up.x0)) + ((x1 - x0) - (run.x1 - run.x0));
-          if (waste <= tolerance && free(x0, up.x0, up.y0, y) && free(up.x1, x1, up.y0, y)) {
+          if (up.waste + waste <= tolerance && free(x0, up.x0, up.y0, y) &&
+              free(up.x1, x1, up.y0, y)) {
             cover(x0, up.x0, up.y0, y);
             cover(up.x1, x1, up.y0, y);
             cover(x0, x1, y, y + 1);
-            next_.push_back(Run{x0, x1, up.y0});
+            next_.push_back(Run{x0, x1, up.y0, up.waste + waste});
             continued = true;
             ++o;
           }

@@ -68,6 +68,7 @@ class DamageGrid {
   mutable std::vector<uint8_t> union_, coarse_, covered_;
   struct Run {
     int x0, x1, y0;
+    int waste;  // unmarked cells it covers
   };
   mutable std::vector<Run> open_, next_, runs_;
 };
