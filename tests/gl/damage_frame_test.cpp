@@ -1,0 +1,184 @@
+// Frames that redraw only their damage, on an offscreen context whose buffer keeps the last
+// frame (a buffer of age 1): every pixel equals the whole frame of the same step, so a fish that
+// moved leaves no trace; what changes from one frame to the next lies in the marked tiles; and the
+// GL state a partial frame leaves is the whole frame's.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/windows_folder.h"
+#include "embedded_resources.h"
+#include "fish/population.h"
+#include "offscreen_gl.h"
+#include "scene/aquarium_scene.h"
+#include "scene/damage_grid.h"
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 360;
+
+std::vector<unsigned char> ReadRgb() {
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+  glFinish();
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  return rgb;
+}
+
+// The state a frame leaves for the next one, as far as its drawing depends on it.
+struct LeftState {
+  GLfloat colour[4], normal[3], texCoord[4];
+  GLint texture;
+  GLboolean scissor, blend, fog, depth, lighting, texturing;
+  bool operator==(const LeftState& o) const {
+    return std::memcmp(colour, o.colour, sizeof colour) == 0 &&
+           std::memcmp(normal, o.normal, sizeof normal) == 0 &&
+           std::memcmp(texCoord, o.texCoord, sizeof texCoord) == 0 && texture == o.texture &&
+           scissor == o.scissor && blend == o.blend && fog == o.fog && depth == o.depth &&
+           lighting == o.lighting && texturing == o.texturing;
+  }
+};
+LeftState ReadState() {
+  LeftState s{};
+  glGetFloatv(GL_CURRENT_COLOR, s.colour);
+  glGetFloatv(GL_CURRENT_NORMAL, s.normal);
+  glGetFloatv(GL_CURRENT_TEXTURE_COORDS, s.texCoord);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture);
+  s.scissor = glIsEnabled(GL_SCISSOR_TEST);
+  s.blend = glIsEnabled(GL_BLEND);
+  s.fog = glIsEnabled(GL_FOG);
+  s.depth = glIsEnabled(GL_DEPTH_TEST);
+  s.lighting = glIsEnabled(GL_LIGHTING);
+  s.texturing = glIsEnabled(GL_TEXTURE_2D);
+  return s;
+}
+
+class DamageFrame : public testing::Test {
+ protected:
+  void SetUp() override {
+    char base[] = "/tmp/qf-damage-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    home_ = base;
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+    setenv("TMPDIR", home_.c_str(), 1);
+    ForgetWindowsFolderForTesting();
+    std::size_t count = 0;
+    const plat::ResourceEntry* table = EmbeddedResources(&count);
+    plat::Resources::Install(table, count);
+  }
+  void TearDown() override {
+    plat::Resources::Install(nullptr, 0);
+    ForgetWindowsFolderForTesting();
+    ASSERT_EQ(system(("rm -rf '" + home_ + "'").c_str()), 0);
+  }
+  std::string home_;
+};
+
+// Frames as the presenter draws them over a buffer of age 1, each checked against the whole
+// frame of the same step drawn over it afterwards; from the fogged first frame through the
+// fish joining, to the help text's last frame and the one after it.
+TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNoTrace) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+  const int32_t counts[kSpeciesCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  ApplyFishCounts(counts);
+
+  DamageGrid grid;
+  grid.Reset(kWidth, kHeight);
+  std::vector<DamageRect> rects;
+  CAquariumScene::WholeView last{};
+  unsigned char showHelp = 1;
+  int partial = 0, differing = 0, helpGoneAt = 0;
+  std::vector<unsigned char> before = ReadRgb();
+  for (int frame = 1; frame <= 215; ++frame) {
+    scene.StepScene(showHelp, nullptr);
+    if (!showHelp && helpGoneAt == 0) helpGoneAt = frame;
+    const CAquariumScene::WholeView view = scene.WholeViewNow();
+    grid.BeginFrame(frame == 1 || view != last);
+    last = view;
+    scene.MarkDamage(grid);
+    long area = 0;
+    if (frame > 1 && grid.RectsForAge(1, 400, rects, area)) {
+      scene.DrawScene(CAquariumScene::kAllLayers, rects.data(), static_cast<int>(rects.size()));
+      ++partial;
+    } else {
+      scene.DrawScene();
+    }
+    const LeftState partialState = ReadState();
+    const std::vector<unsigned char> drawn = ReadRgb();
+
+    // What changed since the last frame lies in tiles marked in this frame or the last.
+    if (frame > 2 && view == last) {
+      int outside = 0;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 3;
+          if (std::memcmp(&drawn[i], &before[i], 3) == 0) continue;
+          const int tx = x / DamageGrid::kTileSize, ty = y / DamageGrid::kTileSize;
+          if (!grid.IsMarked(tx, ty, 0) && !grid.IsMarked(tx, ty, 1)) ++outside;
+        }
+      }
+      EXPECT_EQ(outside, 0) << "frame " << frame << ": pixels changed outside the marked tiles";
+    }
+
+    scene.DrawScene();
+    const std::vector<unsigned char> whole = ReadRgb();
+    EXPECT_TRUE(partialState == ReadState()) << "frame " << frame << " left another GL state";
+    // The first frame is fogged, and its drawing turns the fog off for good: drawn again, it
+    // is another picture.
+    if (frame > 1 && drawn != whole) {
+      if (differing++ == 0) {
+        gl.SavePng("damage_frame_whole");
+        ADD_FAILURE() << "frame " << frame << " differs from the whole frame";
+      }
+    }
+    before = whole;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(partial, 150) << "most frames are drawn in parts";
+  EXPECT_GT(helpGoneAt, 0) << "the help text's frames ran out";
+  scene.FreeScene();
+}
+
+// The fixture behind the check above: a frame that redraws where the fish are but not where they
+// were leaves their old pixels. Between drawings the fish swim a few steps, and only the last
+// step's marks are redrawn.
+TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+  const int32_t counts[kSpeciesCount] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  ApplyFishCounts(counts);
+  unsigned char showHelp = 0;
+  for (int frame = 0; frame < 60; ++frame) scene.RenderFrame(showHelp, nullptr);
+
+  // Only this frame's marks: a grid that has seen one frame, asked for the union of one.
+  DamageGrid grid;
+  grid.Reset(kWidth, kHeight);
+  int traced = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    for (int step = 0; step < 8; ++step) scene.StepScene(showHelp, nullptr);
+    grid.BeginFrame(false);
+    grid.BeginFrame(false);  // the frame before, with nothing marked
+    scene.MarkDamage(grid);
+    std::vector<DamageRect> rects;
+    long area = 0;
+    ASSERT_TRUE(grid.RectsForAge(1, 400, rects, area));
+    scene.DrawScene(CAquariumScene::kAllLayers, rects.data(), static_cast<int>(rects.size()));
+    const std::vector<unsigned char> drawn = ReadRgb();
+    scene.DrawScene();
+    traced += drawn != ReadRgb();
+  }
+  EXPECT_GT(traced, 10) << "moving fish leave traces where they were";
+  scene.FreeScene();
+}
+
+}  // namespace
