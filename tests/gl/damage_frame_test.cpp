@@ -6,12 +6,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "assets/windows_folder.h"
 #include "embedded_resources.h"
+#include "feedback.h"
 #include "fish/population.h"
 #include "offscreen_gl.h"
 #include "scene/aquarium_scene.h"
@@ -178,6 +180,47 @@ TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
     traced += drawn != ReadRgb();
   }
   EXPECT_GT(traced, 10) << "moving fish leave traces where they were";
+  scene.FreeScene();
+}
+
+// Every vertex the fish and bubble passes submit, as GL places it in the window, lies in a tile
+// the scene marked for them: the marks are computed without GL, so this holds their projection
+// to the drawing's own. (The help text is drawn from display lists, which feedback must not see;
+// the pixel check above covers it.)
+TEST_F(DamageFrame, MarksHoldEveryVertexTheFishAndBubblesSubmit) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+  const int32_t counts[kSpeciesCount] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  ApplyFishCounts(counts);
+  unsigned char showHelp = 0;
+  DamageGrid grid;
+  grid.Reset(kWidth, kHeight);
+  std::size_t vertices = 0;
+  for (int frame = 1; frame <= 80; ++frame) {
+    scene.StepScene(showHelp, nullptr);
+    grid.BeginFrame(false);
+    scene.MarkDamage(grid);
+    if (frame % 20 != 0) {
+      scene.DrawScene();
+      continue;
+    }
+    const auto polygons = CapturePolygons(
+        [&] { scene.DrawScene(CAquariumScene::kFishLayer | CAquariumScene::kBubbleLayer); },
+        1 << 22);
+    int outside = 0;
+    for (const FeedbackPolygon& p : polygons) {
+      for (const FeedbackVertex& v : p) {
+        ++vertices;
+        const int x = std::min(kWidth - 1, std::max(0, static_cast<int>(v.x)));
+        const int y = std::min(kHeight - 1, std::max(0, static_cast<int>(v.y)));
+        outside += !grid.IsMarked(x / DamageGrid::kTileSize, y / DamageGrid::kTileSize);
+      }
+    }
+    EXPECT_EQ(outside, 0) << "frame " << frame;
+  }
+  EXPECT_GT(vertices, 20000u) << "the fish were drawn";
   scene.FreeScene();
 }
 
