@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat {
@@ -153,9 +154,14 @@ void GlPresent::ShowParts(const Box* boxes, int count) {
     return;
   }
   if (copying_) {
+    // Cut to the drawable: a box beyond it would be an X error, not a smaller copy.
     const auto copy = reinterpret_cast<GlxCopySubBuffer>(showParts_);
-    for (int i = 0; i < count; ++i)
-      copy(display_, drawable_, boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height);
+    for (int i = 0; i < count; ++i) {
+      const int x0 = std::max(0, boxes[i].x), y0 = std::max(0, boxes[i].y);
+      const int x1 = std::min(width, boxes[i].x + boxes[i].width);
+      const int y1 = std::min(height, boxes[i].y + boxes[i].height);
+      if (x1 > x0 && y1 > y0) copy(display_, drawable_, x0, y0, x1 - x0, y1 - y0);
+    }
     return;
   }
   if (backend_ == Backend::kEgl) {
