@@ -50,29 +50,8 @@ void GlPresent::Attach() {
   *this = GlPresent{};
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_GL_GetCurrentContext()) return;
 
-  const auto glxContext = Lookup<GlxGetCurrentContext>("glXGetCurrentContext");
-  if (glxContext && glxContext()) {
-    const auto glxDisplay = Lookup<GlxGetCurrentDisplay>("glXGetCurrentDisplay");
-    const auto glxDrawable = Lookup<GlxGetCurrentDrawable>("glXGetCurrentDrawable");
-    const auto glxExtensions = Lookup<GlxQueryExtensionsString>("glXQueryExtensionsString");
-    if (!glxDisplay || !glxDrawable || !glxExtensions) return;
-    backend_ = Backend::kGlx;
-    display_ = glxDisplay();
-    drawable_ = glxDrawable();
-    if (!display_ || !drawable_) {
-      backend_ = Backend::kNone;
-      return;
-    }
-    const char* list = glxExtensions(display_, DefaultScreen(static_cast<Display*>(display_)));
-    if (HasExtension(list, "GLX_EXT_buffer_age")) {
-      queryAge_ = reinterpret_cast<void*>(Lookup<GlxQueryDrawable>("glXQueryDrawable"));
-      hasAge_ = queryAge_ != nullptr;
-    }
-    if (HasExtension(list, "GLX_MESA_copy_sub_buffer"))
-      showParts_ = reinterpret_cast<void*>(Lookup<GlxCopySubBuffer>("glXCopySubBufferMESA"));
-    return;
-  }
-
+  // EGL first: where SDL runs on EGL, the GL library hands out a stub for any name that starts
+  // with "gl", glX ones included, while a GLX library has no egl function at all.
   const auto eglContext = Lookup<EglGetCurrentContext>("eglGetCurrentContext");
   if (eglContext && eglContext()) {
     const auto eglDisplay = Lookup<EglGetCurrentDisplay>("eglGetCurrentDisplay");
@@ -95,6 +74,29 @@ void GlPresent::Attach() {
       showParts_ =
           reinterpret_cast<void*>(Lookup<EglSwapWithDamage>("eglSwapBuffersWithDamageEXT"));
     }
+    return;
+  }
+
+  const auto glxContext = Lookup<GlxGetCurrentContext>("glXGetCurrentContext");
+  if (glxContext && glxContext()) {
+    const auto glxDisplay = Lookup<GlxGetCurrentDisplay>("glXGetCurrentDisplay");
+    const auto glxDrawable = Lookup<GlxGetCurrentDrawable>("glXGetCurrentDrawable");
+    const auto glxExtensions = Lookup<GlxQueryExtensionsString>("glXQueryExtensionsString");
+    if (!glxDisplay || !glxDrawable || !glxExtensions) return;
+    backend_ = Backend::kGlx;
+    display_ = glxDisplay();
+    drawable_ = glxDrawable();
+    if (!display_ || !drawable_) {
+      backend_ = Backend::kNone;
+      return;
+    }
+    const char* list = glxExtensions(display_, DefaultScreen(static_cast<Display*>(display_)));
+    if (HasExtension(list, "GLX_EXT_buffer_age")) {
+      queryAge_ = reinterpret_cast<void*>(Lookup<GlxQueryDrawable>("glXQueryDrawable"));
+      hasAge_ = queryAge_ != nullptr;
+    }
+    if (HasExtension(list, "GLX_MESA_copy_sub_buffer"))
+      showParts_ = reinterpret_cast<void*>(Lookup<GlxCopySubBuffer>("glXCopySubBufferMESA"));
   }
 }
 
