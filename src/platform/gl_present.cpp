@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -50,10 +51,20 @@ void GlPresent::Attach() {
   *this = GlPresent{};
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_GL_GetCurrentContext()) return;
 
-  // EGL first: where SDL runs on EGL, the GL library hands out a stub for any name that starts
-  // with "gl", glX ones included, while a GLX library has no egl function at all.
-  const auto eglContext = Lookup<EglGetCurrentContext>("eglGetCurrentContext");
-  if (eglContext && eglContext()) {
+  // Which window-system library SDL took for its GL, as SDL 2 decides it: GLX under its X11
+  // driver unless told to use EGL, EGL under every other. It must be known first: both GL
+  // libraries hand out a stub for any name asked of them, so a lookup proves nothing.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  const bool egl = !x11 || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+  const char* library = egl ? "libEGL.so.1" : "libGL.so.1";
+  void* loaded = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  if (!loaded) return;  // not the library SDL loaded: leave frames whole
+  dlclose(loaded);
+
+  if (egl) {
+    const auto eglContext = Lookup<EglGetCurrentContext>("eglGetCurrentContext");
+    if (!eglContext || !eglContext()) return;
     const auto eglDisplay = Lookup<EglGetCurrentDisplay>("eglGetCurrentDisplay");
     const auto eglSurface = Lookup<EglGetCurrentSurface>("eglGetCurrentSurface");
     const auto eglString = Lookup<EglQueryString>("eglQueryString");
@@ -78,7 +89,7 @@ void GlPresent::Attach() {
   }
 
   const auto glxContext = Lookup<GlxGetCurrentContext>("glXGetCurrentContext");
-  if (glxContext && glxContext()) {
+  if (x11 && glxContext && glxContext()) {
     const auto glxDisplay = Lookup<GlxGetCurrentDisplay>("glXGetCurrentDisplay");
     const auto glxDrawable = Lookup<GlxGetCurrentDrawable>("glXGetCurrentDrawable");
     const auto glxExtensions = Lookup<GlxQueryExtensionsString>("glXQueryExtensionsString");
