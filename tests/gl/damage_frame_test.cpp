@@ -3,15 +3,13 @@
 // moved leaves no trace; what changes from one frame to the next lies in the marked tiles; and the
 // GL state a partial frame leaves is the whole frame's.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "assets/windows_folder.h"
+#include "../support/temp_home.h"
 #include "embedded_resources.h"
 #include "feedback.h"
 #include "fish/population.h"
@@ -59,42 +57,59 @@ LeftState ReadState() {
   return s;
 }
 
+// A scene built on an offscreen context in a fresh home, with `perSpecies` fish of each
+// species, and a grid for its viewport.
 class DamageFrame : public testing::Test {
  protected:
   void SetUp() override {
-    char base[] = "/tmp/qf-damage-XXXXXX";
-    ASSERT_NE(mkdtemp(base), nullptr);
-    home_ = base;
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
-    setenv("TMPDIR", home_.c_str(), 1);
-    ForgetWindowsFolderForTesting();
     std::size_t count = 0;
     const plat::ResourceEntry* table = EmbeddedResources(&count);
     plat::Resources::Install(table, count);
+    ASSERT_TRUE(gl_.ok());
+    ASSERT_TRUE(scene_.BuildScene(kWidth, kHeight));
+    grid_.Reset(kWidth, kHeight);
   }
   void TearDown() override {
+    scene_.FreeScene();
     plat::Resources::Install(nullptr, 0);
-    ForgetWindowsFolderForTesting();
-    ASSERT_EQ(system(("rm -rf '" + home_ + "'").c_str()), 0);
   }
-  std::string home_;
+  static void SetFish(int32_t perSpecies, int species = kSpeciesCount) {
+    int32_t counts[kSpeciesCount] = {};
+    for (int j = 0; j < species; ++j) counts[j] = perSpecies;
+    ApplyFishCounts(counts);
+  }
+  // The last step drawn in the rectangles the grid gives for a buffer of age 1 (false when it
+  // gives none), then read back; then the same step drawn whole and read back.
+  bool DrawBothWays(std::vector<unsigned char>& partial, std::vector<unsigned char>& whole) {
+    long area = 0;
+    const bool inParts = grid_.RectsForAge(1, 400, rects_, area);
+    if (inParts) {
+      scene_.DrawScene(CAquariumScene::kAllLayers, rects_.data(), static_cast<int>(rects_.size()));
+    } else {
+      scene_.DrawScene();
+    }
+    partialState_ = ReadState();
+    partial = ReadRgb();
+    scene_.DrawScene();
+    whole = ReadRgb();
+    return inParts;
+  }
+
+  TempHome home_;
+  OffscreenGl gl_{kWidth, kHeight};
+  CAquariumScene scene_;
+  DamageGrid grid_;
+  std::vector<DamageRect> rects_;
+  LeftState partialState_{};
 };
 
 // Frames as the presenter draws them over a buffer of age 1, each checked against the whole
 // frame of the same step drawn over it afterwards; from the fogged first frame through the
 // fish joining, to the help text's last frame and the one after it.
 TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNoTrace) {
-  OffscreenGl gl(kWidth, kHeight);
-  ASSERT_TRUE(gl.ok());
-  CAquariumScene scene;
-  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
-  const int32_t counts[kSpeciesCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  ApplyFishCounts(counts);
-
-  DamageGrid grid;
-  grid.Reset(kWidth, kHeight);
-  std::vector<DamageRect> rects;
+  SetFish(1);
+  CAquariumScene& scene = scene_;
+  DamageGrid& grid = grid_;
   CAquariumScene::WholeView last{};
   unsigned char showHelp = 1;
   int partial = 0, differing = 0, helpGoneAt = 0;
@@ -106,15 +121,9 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
     grid.BeginFrame(frame == 1 || view != last);
     last = view;
     scene.MarkDamage(grid);
-    long area = 0;
-    if (frame > 1 && grid.RectsForAge(1, 400, rects, area)) {
-      scene.DrawScene(CAquariumScene::kAllLayers, rects.data(), static_cast<int>(rects.size()));
-      ++partial;
-    } else {
-      scene.DrawScene();
-    }
-    const LeftState partialState = ReadState();
-    const std::vector<unsigned char> drawn = ReadRgb();
+    std::vector<unsigned char> drawn, whole;
+    partial += DrawBothWays(drawn, whole) ? 1 : 0;
+    const LeftState wholeState = ReadState();
 
     // What changed since the last frame lies in tiles marked in this frame or the last.
     if (frame > 2 && view == last) {
@@ -130,14 +139,12 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
       EXPECT_EQ(outside, 0) << "frame " << frame << ": pixels changed outside the marked tiles";
     }
 
-    scene.DrawScene();
-    const std::vector<unsigned char> whole = ReadRgb();
-    EXPECT_TRUE(partialState == ReadState()) << "frame " << frame << " left another GL state";
+    EXPECT_TRUE(partialState_ == wholeState) << "frame " << frame << " left another GL state";
     // The first frame is fogged, and its drawing turns the fog off for good: drawn again, it
     // is another picture.
     if (frame > 1 && drawn != whole) {
       if (differing++ == 0) {
-        gl.SavePng("damage_frame_whole");
+        gl_.SavePng("damage_frame_whole");
         ADD_FAILURE() << "frame " << frame << " differs from the whole frame";
       }
     }
@@ -146,41 +153,26 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
   EXPECT_EQ(differing, 0);
   EXPECT_GT(partial, 150) << "most frames are drawn in parts";
   EXPECT_GT(helpGoneAt, 0) << "the help text's frames ran out";
-  scene.FreeScene();
 }
 
 // The fixture behind the check above: a frame that redraws where the fish are but not where they
 // were leaves their old pixels. Between drawings the fish swim a few steps, and only the last
 // step's marks are redrawn.
 TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
-  OffscreenGl gl(kWidth, kHeight);
-  ASSERT_TRUE(gl.ok());
-  CAquariumScene scene;
-  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
-  const int32_t counts[kSpeciesCount] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-  ApplyFishCounts(counts);
+  SetFish(1, 3);
   unsigned char showHelp = 0;
-  for (int frame = 0; frame < 60; ++frame) scene.RenderFrame(showHelp, nullptr);
-
-  // Only this frame's marks: a grid that has seen one frame, asked for the union of one.
-  DamageGrid grid;
-  grid.Reset(kWidth, kHeight);
+  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp, nullptr);
   int traced = 0;
   for (int frame = 0; frame < 20; ++frame) {
-    for (int step = 0; step < 8; ++step) scene.StepScene(showHelp, nullptr);
-    grid.BeginFrame(false);
-    grid.BeginFrame(false);  // the frame before, with nothing marked
-    scene.MarkDamage(grid);
-    std::vector<DamageRect> rects;
-    long area = 0;
-    ASSERT_TRUE(grid.RectsForAge(1, 400, rects, area));
-    scene.DrawScene(CAquariumScene::kAllLayers, rects.data(), static_cast<int>(rects.size()));
-    const std::vector<unsigned char> drawn = ReadRgb();
-    scene.DrawScene();
-    traced += drawn != ReadRgb();
+    for (int step = 0; step < 8; ++step) scene_.StepScene(showHelp, nullptr);
+    grid_.BeginFrame(false);
+    grid_.BeginFrame(false);  // the frame before, with nothing marked
+    scene_.MarkDamage(grid_);
+    std::vector<unsigned char> drawn, whole;
+    ASSERT_TRUE(DrawBothWays(drawn, whole));
+    traced += drawn != whole;
   }
   EXPECT_GT(traced, 10) << "moving fish leave traces where they were";
-  scene.FreeScene();
 }
 
 // Every vertex the fish and bubble passes submit, as GL places it in the window, lies in a tile
@@ -188,15 +180,10 @@ TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
 // to the drawing's own. (The help text is drawn from display lists, which feedback must not see;
 // the pixel check above covers it.)
 TEST_F(DamageFrame, MarksHoldEveryVertexTheFishAndBubblesSubmit) {
-  OffscreenGl gl(kWidth, kHeight);
-  ASSERT_TRUE(gl.ok());
-  CAquariumScene scene;
-  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
-  const int32_t counts[kSpeciesCount] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
-  ApplyFishCounts(counts);
+  SetFish(2);
+  CAquariumScene& scene = scene_;
+  DamageGrid& grid = grid_;
   unsigned char showHelp = 0;
-  DamageGrid grid;
-  grid.Reset(kWidth, kHeight);
   std::size_t vertices = 0;
   for (int frame = 1; frame <= 80; ++frame) {
     scene.StepScene(showHelp, nullptr);
@@ -221,7 +208,6 @@ TEST_F(DamageFrame, MarksHoldEveryVertexTheFishAndBubblesSubmit) {
     EXPECT_EQ(outside, 0) << "frame " << frame;
   }
   EXPECT_GT(vertices, 20000u) << "the fish were drawn";
-  scene.FreeScene();
 }
 
 }  // namespace
