@@ -8,11 +8,14 @@
 
 namespace {
 
-// Each rectangle costs a scissored clear and sheet of its own, about as much as a thousand
-// pixels of them on llvmpipe; past this many the grid's coarser cells cost less.
+// Each rectangle costs a scissored clear and sheet of its own, about as much as redrawing this
+// many pixels of them on llvmpipe (30 us against 9 ns a pixel, two threads); past kMaxRects the
+// grid's coarser cells cost less.
+constexpr double kRectCostPixels = 3000.0;
 constexpr int kMaxRects = 160;
-// Past this share of the view a whole frame is cheaper than its pieces.
-constexpr double kWholeFrameShare = 0.6;
+// A frame in parts costs its pixels and its rectangles; past this share of the view's pixels
+// the whole frame costs less (at 320 x 240 a few dozen rectangles already do).
+constexpr double kWholeFrameShare = 0.8;
 // Rows of pixels per band of what is shown.
 constexpr int kShowBandRows = 64;
 
@@ -22,7 +25,9 @@ bool CFramePresenter::PlanRects(int age, int width, int height) {
   long area = 0;
   if (!m_grid.RectsForAge(age, kMaxRects, m_rects, area)) return false;
   m_nLastArea = area;
-  return static_cast<double>(area) <= kWholeFrameShare * width * height;
+  const double cost =
+      static_cast<double>(area) + kRectCostPixels * static_cast<double>(m_rects.size());
+  return cost <= kWholeFrameShare * width * height;
 }
 
 void CFramePresenter::ShowBoxesForRects(int height) {
