@@ -87,8 +87,8 @@ class CAquariumScene {
   };
   // The scene's WholeView for its next drawing (fog is read from the current GL context).
   WholeView WholeViewNow() const;
-  // One whole frame: StepScene, then DrawScene; the view runs it on every tick and paint, and
-  // then shows it (glFinish and the swap).
+  // One whole frame: StepScene, then DrawScene (tests and tools that draw frames themselves;
+  // the view's frames go through its CFramePresenter, which draws only what changed).
   void RenderFrame(unsigned char& showHelp, int* cursorIdle);
   // Releases what BuildScene made in the GL context, which must still be current (the view's
   // OnDestroy runs it before it lets the context go): the font's display lists and every
