@@ -1,7 +1,7 @@
 /* swap_counter.c: LD_PRELOAD shim that counts presented frames (glXSwapBuffers and
- * eglSwapBuffers[WithDamage] calls, and bursts of glXCopySubBufferMESA calls) into a shared 8-byte counter file, and can log the time of every
- * swap, so a benchmark can read frame counts and frame pacing of any GL program from
- * outside the process.
+ * eglSwapBuffers[WithDamage] calls, and bursts of glXCopySubBufferMESA calls) into a shared
+ * 8-byte counter file, and can log the time of every swap, so a benchmark can read frame counts and
+ * frame pacing of any GL program from outside the process.
  *
  * Programs reach a swap function three ways: linked directly (the PLT resolves to this
  * file's definition because it is preloaded), through glXGetProcAddress[ARB] or
@@ -68,7 +68,8 @@ static void* library_symbol(const char* library, const char* name) {
 static void open_counter(void) {
   counter_tried = 1;
   const char* log_path = getenv("QF_SWAP_LOG");
-  if (log_path && *log_path) log_fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (log_path && *log_path)
+    log_fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   const char* path = getenv("QF_SWAP_COUNTER");
   if (!path || !*path) return;
   int fd = open(path, O_RDWR | O_CLOEXEC);
