@@ -114,18 +114,28 @@ void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
-void CAquariumView::OnPaint() { RenderFrame(); }
+void CAquariumView::OnPaint() {
+  plat::App* app = plat::App::Current();
+  RenderFrame(m_pace.StepsForFrame(app ? app->NowUs() : 0));
+}
 
-void CAquariumView::RenderFrame() {
-  m_scene.RenderFrame(m_bShowHelp, &g_nCursorIdle);
+void CAquariumView::RenderFrame(int steps) {
+  for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp, &g_nCursorIdle);
+  m_scene.DrawScene();
   glFinish();
   plat::GlContext::SwapCurrentBuffers();
 }
 
+void CAquariumView::SetMaxFps(int fps) {
+  m_frameCap.SetMaxFps(fps);
+  m_pace.SetMaxFps(fps);
+}
+
 void CAquariumView::OnTimer(uintptr_t id) {
   plat::App* app = plat::App::Current();
-  if (m_frameCap.FrameDue(app ? app->NowUs() : 0)) {
-    RenderFrame();
+  const int64_t now = app ? app->NowUs() : 0;
+  if (m_frameCap.FrameDue(now)) {
+    RenderFrame(m_pace.StepsForFrame(now));
     ReportGlErrors();
   }
   if (g_bMusicActive) {
@@ -138,7 +148,8 @@ void CAquariumView::OnTimer(uintptr_t id) {
     StartAmbientSound();
   }
   Window::OnTimer(id);
-  // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up.
+  // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up:
+  // the next frame steps the scene once for each of them instead.
   if (app) {
     plat::Message stale;
     while (app->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {
