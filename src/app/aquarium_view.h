@@ -2,9 +2,11 @@
 // hidden dialogs, holds the scene by value, and has it step and draw a frame on the timer's ticks.
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "app/frame_pace.h"
 #include "app/frame_rate_cap.h"
+#include "app/multisample_choice.h"
 #include "platform/gl_context.h"
 #include "platform/gl_drawable.h"
 #include "platform/window.h"
@@ -32,8 +34,11 @@ class CAquariumView : public plat::Window {
   // The one-time set-up from OnCreate: DC object, pixel format and context, the scene built
   // for the screen's size, then the two hidden dialogs.
   void InitScene();
-  // Chooses and sets the pixel format on m_pDC; reports a failure in a message box.
+  // Chooses and sets the pixel format on m_pDC, multisampled as m_msaaOption, QUILLFIN_MSAA or
+  // the renderer decide; reports a failure in a message box.
   bool SetupPixelFormat();
+  // Says on stderr when the drawable has other than the samples --msaa or QUILLFIN_MSAA asked for.
+  void ReportSamplesGranted();
   // One whole frame: `steps` steps of the scene with this view's help flag and the cursor's idle
   // count, one drawing, then glFinish and the buffer swap. A tick or a paint steps as many times
   // as the pace says; the benchmark draws one step a frame.
@@ -53,6 +58,10 @@ class CAquariumView : public plat::Window {
   CFrameRateCap m_frameCap;
   // How many steps each frame takes, so the scene keeps the 64 Hz pace.
   CFramePace m_pace;
+  // --msaa, set before the window is created; unset leaves it to QUILLFIN_MSAA or the renderer.
+  std::optional<int> m_msaaOption;
+  // What SetupPixelFormat asked for.
+  MultisampleChoice m_msaa;
 
  protected:
   bool PreCreateWindow(plat::CreateStruct& cs) override;
