@@ -75,7 +75,7 @@ struct LoopRun {
 };
 
 // The view's loop as the program runs it: the 1 ms frame timer on the platform's own tick
-// schedule, the frame cap, and each frame drawn in costUs(frame) microseconds, for `seconds`.
+// schedule, the frame cap, and each frame drawn in costUs() microseconds, for `seconds`.
 template <typename Cost>
 LoopRun RunLoop(int maxFps, int seconds, Cost costUs) {
   plat::TimerQueue timers;
@@ -104,7 +104,7 @@ LoopRun RunLoop(int maxFps, int seconds, Cost costUs) {
     run.lastTick = now / kTick;
     ++run.frames;
     run.steps += steps;
-    now += costUs(run.frames);
+    now += costUs();
   }
   return run;
 }
@@ -118,14 +118,13 @@ TEST(FramePace, TheLoopStepsOncePerTick) {
     int64_t costUs;
     int frames;  // in 10 s
   };
+  // The last is slower than its cap asks and still within four of the cap's frames.
   const Case cases[] = {
       {0, 2000, 640}, {0, 20000, 480}, {0, 39062, 256}, {0, 62000, 161},  {30, 2000, 300},
-      {8, 2000, 80},  {8, 190000, 53}, {1, 2000, 10},   {20, 70000, 143},  // slower than the cap
-                                                                           // asks, still within
-                                                                           // four of its frames
+      {8, 2000, 80},  {8, 190000, 53}, {1, 2000, 10},   {20, 70000, 143},
   };
   for (const Case& c : cases) {
-    const LoopRun run = RunLoop(c.maxFps, 10, [&](int) { return c.costUs; });
+    const LoopRun run = RunLoop(c.maxFps, 10, [&] { return c.costUs; });
     const std::string what =
         "cap " + std::to_string(c.maxFps) + ", frames of " + std::to_string(c.costUs) + " us";
     EXPECT_NEAR(run.frames, c.frames, 1) << what;
@@ -139,7 +138,7 @@ TEST(FramePace, TheLoopStepsOncePerTick) {
 // up to the ticks, however long the program runs.
 TEST(FramePace, UnevenFramesDoNotDrift) {
   uint32_t state = 12345;
-  const LoopRun run = RunLoop(0, 600, [&](int) {
+  const LoopRun run = RunLoop(0, 600, [&] {
     state = state * 1103515245u + 12345u;
     return static_cast<int64_t>(500 + (state >> 8) % 62000);
   });
@@ -151,7 +150,7 @@ TEST(FramePace, UnevenFramesDoNotDrift) {
 // Frames slower than four ticks lose what is beyond: the scene slows down then, but a frame never
 // moves it by more than four ticks.
 TEST(FramePace, FramesSlowerThanFourTicksStepFourTimes) {
-  const LoopRun run = RunLoop(0, 10, [](int) { return int64_t{100000}; });
+  const LoopRun run = RunLoop(0, 10, [] { return int64_t{100000}; });
   EXPECT_NEAR(run.frames, 100, 1);
   EXPECT_EQ(run.fewestSteps, 4);
   EXPECT_EQ(run.mostSteps, 4);
