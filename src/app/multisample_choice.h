@@ -1,5 +1,5 @@
 // ChooseMultisampling: how many samples a pixel the view's drawable asks for. Smooth edges are
-// cheap on a GPU and cost a software renderer several times its frame, so by default a hardware
+// cheap on a GPU and double a software renderer's frame time, so by default a hardware
 // renderer gets 4 and a software one (Mesa's llvmpipe or softpipe) none; --msaa N, or else
 // QUILLFIN_MSAA=N, decides either way.
 #pragma once
