@@ -52,12 +52,14 @@ void CFramePresenter::ShowBoxesForRects(int height) {
   }
 }
 
-void CFramePresenter::DrawFrame(CAquariumScene& scene, unsigned char& showHelp, int* cursorIdle) {
+void CFramePresenter::DrawFrame(CAquariumScene& scene, int steps, unsigned char& showHelp,
+                                int* cursorIdle) {
   if (!m_bAttached) {
     m_present.Attach();
     m_bAttached = true;
   }
-  scene.StepScene(showHelp, cursorIdle);
+  // Only the drawings count: what the steps between them moved is where it was drawn and is.
+  for (int i = 0; i < steps; ++i) scene.StepScene(showHelp, cursorIdle);
 
   const CAquariumScene::WholeView view = scene.WholeViewNow();
   if (!m_bHaveView || view.width != m_lastView.width || view.height != m_lastView.height)

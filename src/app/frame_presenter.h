@@ -16,8 +16,9 @@
 // frame costs less.
 class CFramePresenter {
  public:
-  // One frame: the scene's step, its drawing, glFinish, and showing it.
-  void DrawFrame(CAquariumScene& scene, unsigned char& showHelp, int* cursorIdle);
+  // One frame: `steps` steps of the scene, one drawing of what the last one left, glFinish, and
+  // showing it.
+  void DrawFrame(CAquariumScene& scene, int steps, unsigned char& showHelp, int* cursorIdle);
   // The next frame is drawn and shown whole: the window was exposed (a menu, dialog or box
   // closed over it) or its drawable changed.
   void Invalidate() { m_bWholeNext = true; }

@@ -87,8 +87,9 @@ class CAquariumScene {
   };
   // The scene's WholeView for its next drawing (fog is read from the current GL context).
   WholeView WholeViewNow() const;
-  // One whole frame: StepScene, then DrawScene (tests and tools that draw frames themselves;
-  // the view's frames go through its CFramePresenter, which draws only what changed).
+  // One whole frame of one step: StepScene, then DrawScene (tests and tools that draw frames
+  // themselves). The view steps as many times as the ticks since its last frame, then its
+  // CFramePresenter draws what changed and shows it.
   void RenderFrame(unsigned char& showHelp, int* cursorIdle);
   // Releases what BuildScene made in the GL context, which must still be current (the view's
   // OnDestroy runs it before it lets the context go): the font's display lists and every
