@@ -123,6 +123,7 @@ void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rec
   SetUpFrameCamera(m_nViewWidth, m_nViewHeight, m_fCameraZ);
   const bool restored =
       rects != nullptr && layers == kAllLayers && RestoreBackdrop(rects, rectCount);
+  m_bLastRestored = restored;
   if (!restored) acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
   if ((layers & kHelpTextLayer) && m_bHelpShown) DrawHelpText();
   SetLightLevel(LIGHTQIANGDU);

@@ -92,6 +92,9 @@ class CAquariumScene {
     bool operator==(const WholeView& o) const;
     bool operator!=(const WholeView& o) const { return !(*this == o); }
   };
+  // Whether the last DrawScene put the backdrop layers back from the cache (the benchmark's
+  // figure).
+  bool LastDrawRestored() const { return m_bLastRestored; }
   // The scene's WholeView for its next drawing (fog is read from the current GL context).
   WholeView WholeViewNow() const;
   // One whole frame of one step: StepScene, then DrawScene (tests and tools that draw frames
@@ -137,6 +140,7 @@ class CAquariumScene {
   // MarkDamage, and the step it was marked after (steps counted by StepScene).
   float m_fMarkedMinZ = 0.0f;
   unsigned m_nSteps = 0, m_nMarkedStep = ~0u;
+  bool m_bLastRestored = false;
 
   bool m_bBuilt = false;  // BuildScene ran and FreeScene has not
 };
