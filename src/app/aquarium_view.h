@@ -6,6 +6,7 @@
 #include "app/frame_rate_cap.h"
 #include "platform/gl_context.h"
 #include "platform/gl_drawable.h"
+#include "platform/pixel_format.h"
 #include "platform/window.h"
 #include "scene/aquarium_scene.h"
 
@@ -14,6 +15,10 @@ class CCustomBackgroundDlg;
 
 // Frames since the mouse last moved (or a menu or dialog opened); the cursor hides at 100.
 extern int g_nCursorIdle;
+
+// Double-buffered RGB with a deep depth buffer; the driver may grant a smaller one. Every frame
+// that draws the aquarium asks for it.
+constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
 
 // The viewport and aspect that OnSize sets for a client area of cx x cy pixels (a zero height
 // counts as 1).
@@ -29,12 +34,14 @@ class CAquariumView : public plat::Window {
   ~CAquariumView() override;
 
   // The one-time set-up from OnCreate: DC object, pixel format and context, the scene built
-  // for the screen's size, then the two hidden dialogs.
+  // for the frame's size (the screen's, unless the frame is an ordinary window), then the two
+  // hidden dialogs.
   void InitScene();
   // Chooses and sets the pixel format on m_pDC; reports a failure in a message box.
   bool SetupPixelFormat();
-  // One whole frame, as a tick or a paint draws it: the scene's frame with this view's help
-  // flag and the cursor's idle count, then glFinish and the buffer swap.
+  // One whole frame, as a tick or a paint draws it, in this view's context (the frames on other
+  // displays have their own): the scene's frame with this view's help flag and the cursor's
+  // idle count, then glFinish and the buffer swap.
   void RenderFrame();
 
   // The help text is shown; F1 inverts it, and the scene clears it when the text's time is up.

@@ -35,6 +35,8 @@ int CMainFrame::OnCreate(const plat::CreateStruct& cs) {
                         plat::Rect{}, this, plat::kIdPaneFirst)) {
     return -1;
   }
+  // An ordinary window (--window) keeps its title bar and edges.
+  if (IsWindowed()) return 0;
   ModifyStyle(plat::kStyleCaption | plat::kStyleSysMenu | plat::kStyleMinimizeBox, 0);
   ModifyStyle(plat::kStyleBorder, 0);
   ModifyStyleEx(plat::kExStyleClientEdge, 0);

@@ -49,9 +49,10 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
   m_sceneBox = SceneBoxForScreen(m_nViewWidth, m_nViewHeight);
 }
 
-bool CAquariumScene::BuildScene(int width, int height) {
+bool CAquariumScene::BuildScene(int width, int height, Role role) {
   m_bBuilt = true;
-  CreateOutlineFont();
+  m_bHasFont = role == Role::kPrimary;
+  if (m_bHasFont) CreateOutlineFont();
   SetUpSceneGl();
 
   const std::string folder = GetWindowsFolder();
@@ -66,12 +67,12 @@ bool CAquariumScene::BuildScene(int width, int height) {
     LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", LoadMipmappedTexture,
                        m_texBackdrop);
     for (int i = 0; i < kFishTextures; ++i) {
-      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i),
-                         LoadTexture, m_texFish[i]);
+      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i), LoadTexture,
+                         m_texFish[i]);
     }
   }
 
-  LoadSettings();
+  if (role == Role::kPrimary) LoadSettings();
 
   SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
@@ -104,7 +105,7 @@ void CAquariumScene::StepScene(unsigned char& showHelp, int* cursorIdle) {
 
 void CAquariumScene::DrawScene(unsigned layers) {
   SetUpFrameView(m_nViewWidth, m_nViewHeight, m_fCameraZ);
-  if ((layers & kHelpTextLayer) && m_bHelpShown) DrawHelpText();
+  if ((layers & kHelpTextLayer) && m_bHelpShown && m_bHasFont) DrawHelpText();
   SetLightLevel(LIGHTQIANGDU);
   if (layers & kBackgroundLayer) DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase);
   if (layers & kFishLayer) DrawFishPass(m_fish, m_texFish, m_fishFrame);
@@ -126,7 +127,8 @@ void CAquariumScene::RenderFrame(unsigned char& showHelp, int* cursorIdle) {
 void CAquariumScene::FreeScene() {
   if (!m_bBuilt) return;
   m_bBuilt = false;
-  DeleteOutlineFont();
+  if (m_bHasFont) DeleteOutlineFont();
+  m_bHasFont = false;
   DeleteTexture(m_texBackdrop);
   for (unsigned int& texture : m_texFish) DeleteTexture(texture);
   for (CBubbleSystem& bubbles : m_bubbles) DeleteTexture(bubbles.m_texBubble);

@@ -42,7 +42,12 @@ class CAquariumScene {
   // pictures, the settings load, the bubble emitters, the fish slots and the first frame's
   // fog. False when the folder is missing: the caller says so, and the frames show what needs
   // none of the rest.
-  bool BuildScene(int width, int height);
+  //
+  // A scene for a further display (kOtherDisplay) leaves out what the process has once: it
+  // builds no outline font, since only the primary display shows the help text, and loads no
+  // settings, since the primary scene's build has loaded them already.
+  enum class Role { kPrimary, kOtherDisplay };
+  bool BuildScene(int width, int height, Role role = Role::kPrimary);
   // Follows a viewport of width x height pixels, for a window whose size changes (the
   // full-screen view keeps the screen's size and never calls it): the frustum and viewport of
   // the next frames, and the scene box with what is measured against it, the backdrop net (at
@@ -93,5 +98,6 @@ class CAquariumScene {
   // The viewport's size (when positive) and the scene box for it.
   void ComputeSceneBounds(int width, int height);
 
-  bool m_bBuilt = false;  // BuildScene ran and FreeScene has not
+  bool m_bBuilt = false;    // BuildScene ran and FreeScene has not
+  bool m_bHasFont = false;  // BuildScene made the outline font
 };
