@@ -12,6 +12,7 @@
 
 #include "fault_support.h"
 #include "menu_support.h"
+#include "window_manager_support.h"
 
 namespace {
 
@@ -180,6 +181,38 @@ TEST_F(TwoMonitors, DisplayOneKeepsToTheRightMonitorWithItsMenu) {
   ASSERT_TRUE(s.Key("Escape"));
   ASSERT_TRUE(
       e2e::WaitForPixel(s, menu.StripX(), menu.StripY(0), e2e::kMenuStrip, false, e2e::Ms{10000}));
+  QuitWithEscape(pid);
+}
+
+// Under a window manager each frame is full screen on its own monitor, and both go on being
+// drawn: each frame's focus gain was once answered by taking the focus, so a stale gain of one
+// took it back from the other, and the two handed it to each other with no end, leaving no
+// time for a frame. A click moves the keyboard to the right monitor, where Escape ends the
+// program.
+TEST_F(TwoMonitors, UnderAWindowManagerEachFrameIsFullScreenOnItsMonitorAndKeepsDrawing) {
+  ASSERT_TRUE(e2e::StartOpenbox(s)) << "openbox did not start";
+  const pid_t pid = s.Launch();
+  const std::vector<e2e::WindowInfo> frames = WaitForFrames(s, 2);
+  ASSERT_EQ(frames.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(e2e::IsFullScreen(s, frames[i].id)) << "frame " << i;
+    e2e::WindowInfo w;
+    ASSERT_TRUE(s.GetWindowInfo(frames[i].id, &w));
+    EXPECT_EQ(w.x, i * kW) << "frame " << i;
+    EXPECT_EQ(w.y, 0) << "frame " << i;
+    EXPECT_EQ(w.width, kW) << "frame " << i;
+    EXPECT_EQ(w.height, kH) << "frame " << i;
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_GE(s.CountRepaints(frames[i].id, 30, e2e::Ms{20000}), 30)
+          << "frame " << i << (round ? ", after the click" : "");
+    }
+    if (round == 0) {
+      ASSERT_TRUE(s.Click(kW + 400, 500));
+    }
+  }
+  s.Screenshot("openbox");
   QuitWithEscape(pid);
 }
 

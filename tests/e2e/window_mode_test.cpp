@@ -12,24 +12,16 @@
 
 #include "fault_support.h"
 #include "harness.h"
+#include "window_manager_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The numbers of a CARDINAL property as xprop prints them ("NAME(CARDINAL) = 1, 1, 21, 5"),
-// or the whole line for other kinds; "" when the window has no such property.
-std::string Property(e2e::Session& s, unsigned long window, const char* name) {
-  std::string text;
-  if (!s.RunTool({"xprop", "-id", std::to_string(window), name}, &text)) return "";
-  const std::size_t eq = text.find(" = ");
-  return eq == std::string::npos ? "" : text.substr(eq + 3);
-}
-
 // _NET_FRAME_EXTENTS: left, right, top, bottom.
 std::vector<int> FrameExtents(e2e::Session& s, unsigned long window) {
   std::vector<int> extents;
-  std::istringstream in(Property(s, window, "_NET_FRAME_EXTENTS"));
+  std::istringstream in(e2e::Property(s, window, "_NET_FRAME_EXTENTS"));
   std::string item;
   while (std::getline(in, item, ',')) extents.push_back(std::atoi(item.c_str()));
   return extents;
@@ -53,19 +45,10 @@ std::vector<double> LitQuarters(const e2e::Image& image, const e2e::WindowInfo& 
   return shares;
 }
 
-bool HasWindowManager(e2e::Session& s) {
-  std::string text;
-  return s.RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &text) &&
-         text.find("window id") != std::string::npos;
-}
-
 TEST(WindowMode, AnOrdinaryWindowWhosePictureFollowsItsSize) {
   e2e::Session s(1920, 1080);
   ASSERT_TRUE(s.ok()) << s.error();
-  ASSERT_GT(s.StartProgram({"openbox"}), 0);
-  const auto deadline = Clock::now() + e2e::kStartTimeout;
-  while (!HasWindowManager(s) && Clock::now() < deadline) std::this_thread::sleep_for(e2e::Ms{50});
-  ASSERT_TRUE(HasWindowManager(s)) << "openbox did not start";
+  ASSERT_TRUE(e2e::StartOpenbox(s)) << "openbox did not start";
 
   const pid_t pid = s.Launch({}, {"--window"});
   e2e::WindowInfo w;
