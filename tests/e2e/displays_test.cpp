@@ -188,32 +188,37 @@ TEST_F(TwoMonitors, DisplayOneKeepsToTheRightMonitorWithItsMenu) {
 // drawn: each frame's focus gain was once answered by taking the focus, so a stale gain of one
 // took it back from the other, and the two handed it to each other with no end, leaving no
 // time for a frame. A click moves the keyboard to the right monitor, where Escape ends the
-// program.
+// program, and so does the window manager's close (Alt+F4 in openbox) of that frame.
 TEST_F(TwoMonitors, UnderAWindowManagerEachFrameIsFullScreenOnItsMonitorAndKeepsDrawing) {
   ASSERT_TRUE(e2e::StartOpenbox(s)) << "openbox did not start";
-  const pid_t pid = s.Launch();
-  const std::vector<e2e::WindowInfo> frames = WaitForFrames(s, 2);
-  ASSERT_EQ(frames.size(), 2u);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(e2e::IsFullScreen(s, frames[i].id)) << "frame " << i;
-    e2e::WindowInfo w;
-    ASSERT_TRUE(s.GetWindowInfo(frames[i].id, &w));
-    EXPECT_EQ(w.x, i * kW) << "frame " << i;
-    EXPECT_EQ(w.y, 0) << "frame " << i;
-    EXPECT_EQ(w.width, kW) << "frame " << i;
-    EXPECT_EQ(w.height, kH) << "frame " << i;
-  }
-  for (int round = 0; round < 2; ++round) {
+  for (const char* ending : {"Escape", "alt+F4"}) {
+    const pid_t pid = s.Launch();
+    const std::vector<e2e::WindowInfo> frames = WaitForFrames(s, 2);
+    ASSERT_EQ(frames.size(), 2u) << ending;
     for (int i = 0; i < 2; ++i) {
-      EXPECT_GE(s.CountRepaints(frames[i].id, 30, e2e::Ms{20000}), 30)
-          << "frame " << i << (round ? ", after the click" : "");
+      EXPECT_TRUE(e2e::IsFullScreen(s, frames[i].id)) << "frame " << i;
+      e2e::WindowInfo w;
+      ASSERT_TRUE(s.GetWindowInfo(frames[i].id, &w));
+      EXPECT_EQ(w.x, i * kW) << "frame " << i;
+      EXPECT_EQ(w.y, 0) << "frame " << i;
+      EXPECT_EQ(w.width, kW) << "frame " << i;
+      EXPECT_EQ(w.height, kH) << "frame " << i;
     }
-    if (round == 0) {
-      ASSERT_TRUE(s.Click(kW + 400, 500));
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_GE(s.CountRepaints(frames[i].id, 30, e2e::Ms{20000}), 30)
+            << "frame " << i << (round ? ", after the click" : "");
+      }
+      if (round == 0) {
+        ASSERT_TRUE(s.Click(kW + 400, 500));
+      }
     }
+    s.Screenshot("openbox");
+    ASSERT_TRUE(s.Key(ending));
+    int status = -1;
+    ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << ending;
+    EXPECT_EQ(status, 0) << ending;
   }
-  s.Screenshot("openbox");
-  QuitWithEscape(pid);
 }
 
 // Status 2, the reason on standard error, no window and no settings file.
