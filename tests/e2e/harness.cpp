@@ -229,8 +229,10 @@ Session::Session(SideBySideMonitors monitors) : testName_(CurrentTestName()) {
                         << "\n"
                            "  EndSubSection\n"
                            "EndSection\n";
+  // Run as root on a desk, Xorg would take a virtual terminal of its own and switch the console
+  // to it: it shares the current one instead and never switches.
   StartServer({"Xorg", "-displayfd", kDisplayFdArgument, "-config", config, "-noreset", "-logfile",
-               ArtifactPath("xorg-server.log"), "-nolisten", "tcp"},
+               ArtifactPath("xorg-server.log"), "-nolisten", "tcp", "-sharevts", "-novtswitch"},
               "xorg.log");
   if (!ok()) return;
   const std::string mode = "1920x1080_60";
