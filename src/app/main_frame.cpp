@@ -1,5 +1,5 @@
-// CMainFrame: creation of the view, decorations stripped, focus and commands passed on, and
-// Escape, which ends the program on the spot.
+// CMainFrame: creation of the view, decorations stripped (kept for --window), focus and
+// commands passed on, and Escape, which ends the program on the spot.
 #include "app/main_frame.h"
 
 #include "platform/app.h"
