@@ -1,8 +1,8 @@
 // Several monitors, on a real X server that shows SDL two displays (Xorg's dummy driver): a
 // frame on each monitor at its origin and size, each showing the whole aquarium at that size,
 // the help text and the menu on the primary monitor only, the help text whole; --display 1
-// keeps to the right monitor, menu included. A display that is not there ends the program
-// with status 2 before it opens or writes anything, on Xvfb's one display too.
+// keeps to the right monitor, menu and ordinary window included. A display that is not there ends
+// the program with status 2 before it opens or writes anything, on Xvfb's one display too.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -159,7 +159,7 @@ TEST_F(TwoMonitors, AFrameOnEachMonitorAndTheHelpTextWholeOnTheFirst) {
   QuitWithEscape(pid);
 }
 
-TEST_F(TwoMonitors, DisplayOneKeepsToTheRightMonitorWithItsMenu) {
+TEST_F(TwoMonitors, DisplayOneKeepsTheFrameMenuAndWindowOnTheRightMonitor) {
   const pid_t pid = s.Launch({}, {"--display", "1"});
   const std::vector<e2e::WindowInfo> frames = WaitForFrames(s, 1);
   ASSERT_EQ(frames.size(), 1u);
@@ -182,6 +182,17 @@ TEST_F(TwoMonitors, DisplayOneKeepsToTheRightMonitorWithItsMenu) {
   ASSERT_TRUE(
       e2e::WaitForPixel(s, menu.StripX(), menu.StripY(0), e2e::kMenuStrip, false, e2e::Ms{10000}));
   QuitWithEscape(pid);
+
+  // The ordinary window, too, is centred on the right monitor, and stays there when the frame
+  // centres itself.
+  const pid_t windowed = s.Launch({}, {"--window", "--display", "1"});
+  const std::vector<e2e::WindowInfo> windows = WaitForFrames(s, 1);
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].x, kW + (kW - 1280) / 2);
+  EXPECT_EQ(windows[0].y, (kH - 720) / 2);
+  EXPECT_EQ(windows[0].width, 1280);
+  EXPECT_EQ(windows[0].height, 720);
+  QuitWithEscape(windowed);
 }
 
 // Under a window manager each frame is full screen on its own monitor, and both go on being
