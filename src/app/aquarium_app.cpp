@@ -39,7 +39,8 @@ bool CAquariumApp::InitInstance() {
   if (s_appLock.AlreadyExists()) return false;
 
   m_pFrame = std::make_unique<CMainFrame>();
-  m_pFrame->m_wndView.m_frameCap.SetMaxFps(m_options.maxFps);
+  m_pFrame->m_wndView.SetMaxFps(m_options.maxFps);
+  m_pFrame->m_wndView.m_msaaOption = m_options.msaa;
   m_pFrame->SetPlacement(
       m_options.window ? plat::FrameMode::kWindowed : plat::FrameMode::kFullScreen,
       layout.front().rect);

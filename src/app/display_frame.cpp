@@ -23,6 +23,7 @@ CDisplayFrame::~CDisplayFrame() { DestroyWindow(); }
 
 bool CDisplayFrame::Open(const plat::Rect& display, int maxFps) {
   m_frameCap.SetMaxFps(maxFps);
+  m_pace.SetMaxFps(maxFps);
   SetPlacement(plat::FrameMode::kFullScreen, display);
   if (!LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow)) {
     plat::Log("no aquarium on the display at %d,%d: its GL window could not be made", display.left,
@@ -44,7 +45,9 @@ bool CDisplayFrame::PreCreateWindow(plat::CreateStruct& cs) {
 int CDisplayFrame::OnCreate(const plat::CreateStruct& cs) {
   if (FrameWindow::OnCreate(cs) == -1) return -1;
   m_pDC = std::make_unique<plat::GlDrawable>(*this);
-  const int format = m_pDC->ChoosePixelFormat(kViewPixelFormat);
+  plat::PixelFormat want = kViewPixelFormat;
+  want.samples = m_mainView.m_msaa.samples;
+  const int format = m_pDC->ChoosePixelFormat(want);
   if (format == 0 || !m_pDC->SetPixelFormat(format) || !m_glContext.Create(*m_pDC)) return -1;
   m_glContext.MakeCurrent(*m_pDC);
   m_scene.BuildScene(ClientRect().Width(), ClientRect().Height(),
@@ -62,20 +65,26 @@ void CDisplayFrame::OnSize(uint32_t type, int cx, int cy) {
 
 bool CDisplayFrame::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
-void CDisplayFrame::OnPaint() { RenderFrame(); }
+void CDisplayFrame::OnPaint() {
+  plat::App* app = plat::App::Current();
+  RenderFrame(m_pace.StepsForFrame(app ? app->NowUs() : 0));
+}
 
-void CDisplayFrame::RenderFrame() {
+void CDisplayFrame::RenderFrame(int steps) {
   if (!m_pDC || !m_glContext.MakeCurrent(*m_pDC)) return;
-  m_scene.RenderFrame(m_bShowHelp, nullptr);
+  for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp, nullptr);
+  m_scene.DrawScene();
   glFinish();
   plat::GlContext::SwapCurrentBuffers();
 }
 
 void CDisplayFrame::OnTimer(uintptr_t id) {
   plat::App* app = plat::App::Current();
-  if (id == kFrameTimer && m_frameCap.FrameDue(app ? app->NowUs() : 0)) RenderFrame();
+  const int64_t now = app ? app->NowUs() : 0;
+  if (id == kFrameTimer && m_frameCap.FrameDue(now)) RenderFrame(m_pace.StepsForFrame(now));
   FrameWindow::OnTimer(id);
-  // As in the main view: ticks that came due while this frame was drawn are dropped.
+  // As in the main view: ticks that came due while this frame was drawn are dropped, and the
+  // next frame steps the scene once for each of them instead.
   if (app) {
     plat::Message stale;
     while (app->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {

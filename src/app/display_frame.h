@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 
+#include "app/frame_pace.h"
 #include "app/frame_rate_cap.h"
 #include "platform/frame_window.h"
 #include "platform/gl_context.h"
@@ -18,8 +19,9 @@ class CDisplayFrame : public plat::FrameWindow {
   explicit CDisplayFrame(CAquariumView& mainView);
   ~CDisplayFrame() override;
 
-  // Makes the frame over `display` (screen pixels), hidden, with its scene built; --max-fps
-  // caps it as it caps the main view. False when no GL window could be made there.
+  // Makes the frame over `display` (screen pixels), hidden, with its scene built; it takes the
+  // main view's multisampling, and --max-fps caps it and the pace steps its scene as they do
+  // the main view's. False when no GL window could be made there.
   bool Open(const plat::Rect& display, int maxFps);
 
   // Escape ends the program as it does on the main frame; F1 shows or hides the help text on
@@ -40,12 +42,13 @@ class CDisplayFrame : public plat::FrameWindow {
   void OnDestroy() override;
 
  private:
-  // One frame with this frame's context: step, draw, glFinish, swap.
-  void RenderFrame();
+  // One frame with this frame's context: `steps` steps, one drawing, glFinish, swap.
+  void RenderFrame(int steps);
 
   CAquariumView& m_mainView;
   std::unique_ptr<plat::GlDrawable> m_pDC;
   plat::GlContext m_glContext;
   CFrameRateCap m_frameCap;
+  CFramePace m_pace;
   unsigned char m_bShowHelp = 0;  // lent to the scene's step; this display shows no help text
 };
