@@ -2,8 +2,6 @@
 // answers itself.
 #include "app/display_frame.h"
 
-#include <GL/gl.h>
-
 #include "app/aquarium_view.h"
 #include "platform/app.h"
 #include "platform/log.h"
@@ -58,6 +56,7 @@ int CDisplayFrame::OnCreate(const plat::CreateStruct& cs) {
 
 void CDisplayFrame::OnSize(uint32_t type, int cx, int cy) {
   FrameWindow::OnSize(type, cx, cy);
+  m_presenter.Invalidate();
   // The window manager may give the frame another size than its display's.
   if (cx > 0 && cy > 0 && (cx != m_scene.m_nViewWidth || cy != m_scene.m_nViewHeight))
     m_scene.Resize(cx, cy);
@@ -66,16 +65,14 @@ void CDisplayFrame::OnSize(uint32_t type, int cx, int cy) {
 bool CDisplayFrame::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
 void CDisplayFrame::OnPaint() {
+  m_presenter.Invalidate();  // what covered the frame has left its own pixels there
   plat::App* app = plat::App::Current();
   RenderFrame(m_pace.StepsForFrame(app ? app->NowUs() : 0));
 }
 
 void CDisplayFrame::RenderFrame(int steps) {
   if (!m_pDC || !m_glContext.MakeCurrent(*m_pDC)) return;
-  for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp, nullptr);
-  m_scene.DrawScene();
-  glFinish();
-  plat::GlContext::SwapCurrentBuffers();
+  m_presenter.DrawFrame(m_scene, steps, m_bShowHelp, nullptr);
 }
 
 void CDisplayFrame::OnTimer(uintptr_t id) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/frame_pace.h"
+#include "app/frame_presenter.h"
 #include "app/frame_rate_cap.h"
 #include "platform/frame_window.h"
 #include "platform/gl_context.h"
@@ -42,7 +43,7 @@ class CDisplayFrame : public plat::FrameWindow {
   void OnDestroy() override;
 
  private:
-  // One frame with this frame's context: `steps` steps, one drawing, glFinish, swap.
+  // One frame in this frame's context: `steps` steps, drawn and shown by its presenter.
   void RenderFrame(int steps);
 
   CAquariumView& m_mainView;
@@ -50,5 +51,6 @@ class CDisplayFrame : public plat::FrameWindow {
   plat::GlContext m_glContext;
   CFrameRateCap m_frameCap;
   CFramePace m_pace;
+  CFramePresenter m_presenter;
   unsigned char m_bShowHelp = 0;  // lent to the scene's step; this display shows no help text
 };
