@@ -66,8 +66,8 @@ bool CAquariumScene::BuildScene(int width, int height) {
     LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", LoadMipmappedTexture,
                        m_texBackdrop);
     for (int i = 0; i < kFishTextures; ++i) {
-      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i),
-                         LoadTexture, m_texFish[i]);
+      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i), LoadTexture,
+                         m_texFish[i]);
     }
   }
 
@@ -79,6 +79,8 @@ bool CAquariumScene::BuildScene(int width, int height) {
   SetUpFirstFrameFog();
   return true;
 }
+
+void CAquariumScene::SkipFirstFrameFog() { glDisable(GL_FOG); }
 
 void CAquariumScene::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
