@@ -51,7 +51,8 @@ bool ScratchFolder::Create() {
 
 void ScratchFolder::Remove() {
   if (path_.empty()) return;
-  RemoveCurrent();
+  // Unless RemoveCurrent took it already, and another has been made since.
+  if (g_folderFd >= 0 && path_ == std::string(g_folderPath) + "/") RemoveCurrent();
   path_.clear();
 }
 
