@@ -96,11 +96,13 @@ TEST(SaverCopies, EachDaemonWindowShowsTheSceneAndNoWindowOfTheirOwn) {
   }
   s.Screenshot("saver-side-by-side");
   EXPECT_EQ(daemon.TopLevelWindows(), before) << "a copy made a window of its own";
-  // Drawn straight into the window with a depth buffer; into a child with one in the other.
-  EXPECT_TRUE(daemon.Children(ids[0]).empty());
-  const std::vector<unsigned long> children = daemon.Children(ids[1]);
-  ASSERT_EQ(children.size(), 1u);
-  EXPECT_TRUE(daemon.HasDepthBuffer(children[0]));
+  // Drawn straight into the windows with a depth buffer; into a child with one in the other.
+  EXPECT_TRUE(daemon.WindowsMadeBy(pids[0]).empty());
+  EXPECT_TRUE(daemon.WindowsMadeBy(pids[2]).empty());
+  const std::vector<unsigned long> made = daemon.WindowsMadeBy(pids[1]);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(daemon.ParentOf(made[0]), ids[1]);
+  EXPECT_TRUE(daemon.HasDepthBuffer(made[0]));
 
   // Input belongs to the daemon: it ends no copy.
   s.MoveMouse(300, 200);

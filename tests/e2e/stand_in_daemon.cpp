@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 
 #include <algorithm>
 #include <set>
@@ -105,6 +106,46 @@ std::vector<unsigned long> StandInDaemon::Children(unsigned long window) {
     if (children) XFree(children);
   }
   return out;
+}
+
+std::vector<unsigned long> StandInDaemon::WindowsMadeBy(int pid) {
+  std::vector<unsigned long> made;
+  if (!display_) return made;
+  XResClientIdSpec everyone = {0, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* ids = nullptr;
+  if (XResQueryClientIds(display_, 1, &everyone, &count, &ids) != Success) return made;
+  std::vector<XID> bases;  // the process's connections, by their first resource id
+  for (long i = 0; i < count; ++i) {
+    if (XResGetClientPid(&ids[i]) == pid) bases.push_back(ids[i].spec.client);
+  }
+  XResClientIdsDestroy(count, ids);
+  int clientCount = 0;
+  XResClient* clients = nullptr;
+  XID mask = 0;
+  if (XResQueryClients(display_, &clientCount, &clients) && clientCount > 0) {
+    mask = clients[0].resource_mask;
+    XFree(clients);
+  }
+  std::vector<unsigned long> stack{DefaultRootWindow(display_)};
+  while (!stack.empty()) {
+    const unsigned long w = stack.back();
+    stack.pop_back();
+    for (XID base : bases) {
+      if ((w & ~mask) == base) made.push_back(w);
+    }
+    for (unsigned long child : Children(w)) stack.push_back(child);
+  }
+  return made;
+}
+
+unsigned long StandInDaemon::ParentOf(unsigned long window) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!display_ || !XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
 }
 
 bool StandInDaemon::HasDepthBuffer(unsigned long window) {

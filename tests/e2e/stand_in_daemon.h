@@ -37,6 +37,11 @@ class StandInDaemon {
   // Windows on the root now, and the children of a window.
   std::vector<unsigned long> TopLevelWindows();
   std::vector<unsigned long> Children(unsigned long window);
+  // Every window on the display made by process `pid` (over any of its connections), told
+  // from the X-Resource extension's account of the clients.
+  std::vector<unsigned long> WindowsMadeBy(int pid);
+  // The window's parent; 0 when there is no such window.
+  unsigned long ParentOf(unsigned long window);
   // Whether the window's visual is a GL visual with a depth buffer.
   bool HasDepthBuffer(unsigned long window);
   // What the screen shows over the window's rectangle.
