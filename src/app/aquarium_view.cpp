@@ -47,6 +47,16 @@ ClientProjection ProjectionForClientSize(int cx, int cy) {
   return {cx, cy, static_cast<double>(cx) / cy};
 }
 
+void ApplyClientProjection(int cx, int cy) {
+  const ClientProjection p = ProjectionForClientSize(cx, cy);
+  glViewport(0, 0, p.width, p.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, p.aspect, 0.1, 400.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
 CAquariumView::CAquariumView() { g_nCursorIdle = 0; }
 
 CAquariumView::~CAquariumView() { DestroyWindow(); }
@@ -103,13 +113,7 @@ bool CAquariumView::SetupPixelFormat() {
 
 void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
-  const ClientProjection p = ProjectionForClientSize(cx, cy);
-  glViewport(0, 0, p.width, p.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, p.aspect, 0.1, 400.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ApplyClientProjection(cx, cy);
 }
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel

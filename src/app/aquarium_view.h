@@ -22,6 +22,9 @@ struct ClientProjection {
   double aspect;
 };
 ClientProjection ProjectionForClientSize(int cx, int cy);
+// Sets that viewport and a 45-degree perspective for it in the current context, and leaves the
+// model-view matrix the identity: what a view does on a size change.
+void ApplyClientProjection(int cx, int cy);
 
 class CAquariumView : public plat::Window {
  public:

@@ -3,7 +3,6 @@
 #include "app/saver_view.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <string>
 
@@ -83,11 +82,5 @@ void CSaverView::BuildFrame() {
 
 void CSaverView::OnSize(int cx, int cy) {
   m_scene.Resize(cx, cy);
-  const ClientProjection p = ProjectionForClientSize(cx, cy);
-  glViewport(0, 0, p.width, p.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, p.aspect, 0.1, 400.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ApplyClientProjection(cx, cy);
 }
