@@ -47,10 +47,10 @@ std::string Describe(const e2e::PictureFacts& f) {
          std::to_string(f.darkCells);
 }
 
-// Sends SIGTERM and measures how long the copy takes to end; its status in *status.
-Ms TimeToEnd(e2e::Session& s, pid_t pid, int* status) {
+// Sends the signal and measures how long the copy takes to end; its status in *status.
+Ms TimeToEnd(e2e::Session& s, pid_t pid, int* status, int signal = SIGTERM) {
   const auto sent = Clock::now();
-  kill(pid, SIGTERM);
+  kill(pid, signal);
   if (!s.WaitForExit(pid, e2e::kExitTimeout, status)) return e2e::kExitTimeout;
   return std::chrono::duration_cast<Ms>(Clock::now() - sent);
 }
@@ -116,7 +116,8 @@ TEST(SaverCopies, EachDaemonWindowShowsTheSceneAndNoWindowOfTheirOwn) {
 
   for (std::size_t i = 0; i < pids.size(); ++i) {
     int status = -1;
-    const Ms took = TimeToEnd(s, pids[i], &status);
+    // Ctrl+C in the terminal a preview was started from ends it the same way.
+    const Ms took = TimeToEnd(s, pids[i], &status, i == 2 ? SIGINT : SIGTERM);
     EXPECT_EQ(status, 0) << windows[i].what;
     EXPECT_LE(took.count(), 200) << windows[i].what;
   }
@@ -172,10 +173,10 @@ TEST(SaverCopies, FirstFrameShownIsAlreadyTheScene) {
 }
 
 // Which window a copy draws into: --window-id wins over XSCREENSAVER_WINDOW and --root; --root
-// takes XSCREENSAVER_WINDOW (hex or decimal), else the virtual root; the variable alone
-// selects the saver mode.
+// takes XSCREENSAVER_WINDOW (hex or decimal), else the virtual root, else the root itself; the
+// variable alone selects the saver mode.
 TEST(SaverCopies, DrawIntoTheWindowTheyAreGiven) {
-  enum class Target { kFirst, kSecond, kVirtualRoot };
+  enum class Target { kFirst, kSecond, kVirtualRoot, kRoot };
   struct Case {
     const char* what;
     std::vector<std::string> args;  // "FIRST" and "SECOND" stand for the windows' ids
@@ -187,15 +188,20 @@ TEST(SaverCopies, DrawIntoTheWindowTheyAreGiven) {
       {"--root takes the variable", {"--root"}, "SECOND", Target::kSecond},
       {"the variable alone, decimal", {}, "SECOND_DECIMAL", Target::kSecond},
       {"--root without it: the virtual root", {"--root"}, nullptr, Target::kVirtualRoot},
+      {"--root without either: the root", {"--root"}, nullptr, Target::kRoot},
   };
   for (const Case& c : cases) {
     e2e::Session s(1280, 720);
     ASSERT_TRUE(s.ok()) << s.error();
     StandInDaemon daemon(s.display());
-    const unsigned long first = daemon.MakeWindow(0, 0, 400, 250, Visual::kGlWithDepth);
-    const unsigned long second = daemon.MakeWindow(420, 0, 400, 250, Visual::kGlWithDepth);
-    const unsigned long vroot = daemon.MakeVirtualRoot(0, 300, 400, 250);
-    ASSERT_TRUE(first && second && vroot);
+    // On the root nothing else is made: the windows would hide parts of it.
+    const bool onRoot = c.target == Target::kRoot;
+    const unsigned long first =
+        onRoot ? 0 : daemon.MakeWindow(0, 0, 400, 250, Visual::kGlWithDepth);
+    const unsigned long second =
+        onRoot ? 0 : daemon.MakeWindow(420, 0, 400, 250, Visual::kGlWithDepth);
+    const unsigned long vroot = onRoot ? 0 : daemon.MakeVirtualRoot(0, 300, 400, 250);
+    ASSERT_TRUE(onRoot || (first && second && vroot));
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(a == "FIRST" ? Hex(first) : a);
     if (c.environment) {
@@ -205,12 +211,12 @@ TEST(SaverCopies, DrawIntoTheWindowTheyAreGiven) {
     }
     const pid_t pid = s.Launch({}, args);
     ASSERT_GT(pid, 0) << c.what;
-    const unsigned long target =
-        c.target == Target::kFirst ? first : (c.target == Target::kSecond ? second : vroot);
+    const unsigned long targets[] = {first, second, vroot, daemon.Root()};
+    const unsigned long target = targets[static_cast<int>(c.target)];
     e2e::PictureFacts facts;
     EXPECT_TRUE(WaitForScene(daemon, target, &facts)) << c.what << ": " << Describe(facts);
     for (unsigned long other : {first, second, vroot}) {
-      if (other == target) continue;
+      if (other == target || other == 0) continue;
       EXPECT_EQ(e2e::Judge(daemon.Grab(other)).darkCells, 16) << c.what << ": drawn elsewhere";
     }
     int status = -1;

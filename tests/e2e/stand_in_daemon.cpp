@@ -92,6 +92,8 @@ void StandInDaemon::Destroy(unsigned long window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
+unsigned long StandInDaemon::Root() const { return display_ ? DefaultRootWindow(display_) : 0; }
+
 std::vector<unsigned long> StandInDaemon::TopLevelWindows() {
   return Children(DefaultRootWindow(display_));
 }

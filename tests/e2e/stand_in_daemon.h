@@ -34,6 +34,7 @@ class StandInDaemon {
   void Resize(unsigned long window, int width, int height);
   void Destroy(unsigned long window);
 
+  unsigned long Root() const;
   // Windows on the root now, and the children of a window.
   std::vector<unsigned long> TopLevelWindows();
   std::vector<unsigned long> Children(unsigned long window);
