@@ -122,6 +122,7 @@ TEST(SaverCopies, EachDaemonWindowShowsTheSceneAndNoWindowOfTheirOwn) {
     EXPECT_LE(took.count(), 200) << windows[i].what;
   }
   EXPECT_FALSE(Exists(s.PlatformFolder())) << "a copy wrote into the platform folder";
+  EXPECT_EQ(e2e::FolderEntries(s.RuntimeDir()).size(), 0u) << "a copy took a lock";
   EXPECT_EQ(e2e::FolderEntries(s.TempDir()).size(), 0u)
       << "a copy left files in the temporary folder";
 }
