@@ -1,7 +1,8 @@
 // Saver copies in the windows of a stand-in screensaver daemon: each window, of whatever
 // visual and size, shows the scene from its first frame and follows its size; the copies make
 // no window of their own, write no file, play sound only where they should, and end at once
-// with status 0 on SIGTERM or quietly when the daemon destroys their window.
+// with status 0 on SIGTERM or quietly when the daemon destroys their window; nor do they hold
+// off the X server's own screensaver.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include "fault_support.h"
 #include "harness.h"
 #include "stand_in_daemon.h"
+// Last: it brings Xlib's macros.
+#include "server_saver.h"
 
 namespace {
 
@@ -252,6 +255,27 @@ TEST(SaverCopies, EndQuietlyWhenTheDaemonDestroysTheWindow) {
       EXPECT_EQ(e2e::FolderEntries(s.TempDir()).size(), 0u) << what;
     }
   }
+}
+
+// A saver copy shown by a locker or a notifier must not keep the X server's own screensaver
+// from coming on (and the monitor from powering down), as SDL by default would.
+TEST(SaverCopies, NeverHoldOffTheServersScreensaver) {
+  e2e::Session s(800, 600);
+  ASSERT_TRUE(s.ok()) << s.error();
+  e2e::ServerSaver saver(s.display());
+  ASSERT_TRUE(saver.ok()) << "the X server has no MIT-SCREEN-SAVER extension";
+  StandInDaemon daemon(s.display());
+  const unsigned long id = daemon.MakeWindow(0, 0, 640, 400, Visual::kGlWithDepth);
+  ASSERT_NE(id, 0ul);
+  saver.SetTimeout(600);
+  const pid_t pid = s.Launch({}, {"--window-id", Hex(id)});
+  e2e::PictureFacts facts;
+  ASSERT_TRUE(WaitForScene(daemon, id, &facts)) << Describe(facts);
+  EXPECT_EQ(saver.Timeout(), 600) << "the saver's time was changed";
+  saver.SetTimeout(2);
+  EXPECT_TRUE(saver.WaitForState(ScreenSaverOn, Ms{20000}))
+      << "the screensaver did not come on; idle " << saver.IdleMs() << " ms";
+  EXPECT_TRUE(s.IsRunning(pid));
 }
 
 TEST(SaverCopies, NoWindowIsAnErrorWithStatusOne) {
