@@ -166,9 +166,10 @@ class XScreenSaverDaemon : public ::testing::Test {
 };
 
 TEST_F(XScreenSaverDaemon, RunsTheInstalledProgramInItsWindow) {
+  const std::string daemonLog = s_.StartedProgramLogPath(geteuid() == 0 ? "setpriv" : "env");
+  const std::size_t logStart = e2e::ReadFile(daemonLog).size();  // earlier runs' lines
   const pid_t daemon = s_.StartProgram(AsSaverUser({"xscreensaver", "-no-splash", "-verbose"}));
   ASSERT_GT(daemon, 0);
-  const std::string daemonLog = s_.StartedProgramLogPath(geteuid() == 0 ? "setpriv" : "env");
   // The daemon answers once it is ready.
   auto deadline = Clock::now() + e2e::kStartTimeout;
   while (!Command("-time")) {
@@ -224,7 +225,7 @@ TEST_F(XScreenSaverDaemon, RunsTheInstalledProgramInItsWindow) {
   ASSERT_TRUE(Command("-exit"));
   int status = -1;
   EXPECT_TRUE(s_.WaitForExit(daemon, e2e::kExitTimeout, &status));
-  const std::string log = e2e::ReadFile(daemonLog);
+  const std::string log = e2e::ReadFile(daemonLog).substr(logStart);
   EXPECT_NE(log.find("quillfin --root\" in pid " + std::to_string(copy)), std::string::npos) << log;
   EXPECT_EQ(FailureLines(log), "") << log;
 }
