@@ -93,8 +93,26 @@ Window VirtualRoot(Display* display, Window root) {
   return found;
 }
 
+// Whether the visual's pixels carry an alpha channel beside red, green and blue (a 32-bit
+// visual for compositing managers).
+bool HasAlphaChannel(const XVisualInfo& info) {
+  const int colourBits = __builtin_popcountl(info.red_mask | info.green_mask | info.blue_mask);
+  return info.depth > colourBits;
+}
+
 // Whether GL can draw the scene straight into a window of this visual: RGBA, double-buffered
-// (a single buffer would show every frame being drawn) and with a depth buffer.
+// (a single buffer would show every frame being drawn), with a depth buffer of at least
+// `depthBits`, and opaque. The scene leaves alpha below 1 where nothing covers the clear colour,
+// and a compositing manager would show what lies under such a window through it.
+bool DrawsScene(Display* display, XVisualInfo& info, int depthBits) {
+  int useGl = 0, rgba = 0, doubleBuffer = 0, depth = 0;
+  return glXGetConfig(display, &info, GLX_USE_GL, &useGl) == 0 && useGl &&
+         glXGetConfig(display, &info, GLX_RGBA, &rgba) == 0 && rgba &&
+         glXGetConfig(display, &info, GLX_DOUBLEBUFFER, &doubleBuffer) == 0 && doubleBuffer &&
+         glXGetConfig(display, &info, GLX_DEPTH_SIZE, &depth) == 0 && depth >= depthBits &&
+         !HasAlphaChannel(info);
+}
+
 bool VisualDrawsScene(Display* display, Visual* visual, int screen) {
   XVisualInfo wanted = {};
   wanted.visualid = XVisualIDFromVisual(visual);
@@ -102,14 +120,28 @@ bool VisualDrawsScene(Display* display, Visual* visual, int screen) {
   int count = 0;
   XVisualInfo* info = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
   if (!info) return false;
-  int useGl = 0, rgba = 0, doubleBuffer = 0, depth = 0;
-  const bool ok = glXGetConfig(display, info, GLX_USE_GL, &useGl) == 0 && useGl &&
-                  glXGetConfig(display, info, GLX_RGBA, &rgba) == 0 && rgba &&
-                  glXGetConfig(display, info, GLX_DOUBLEBUFFER, &doubleBuffer) == 0 &&
-                  doubleBuffer && glXGetConfig(display, info, GLX_DEPTH_SIZE, &depth) == 0 &&
-                  depth >= 16;
+  const bool ok = DrawsScene(display, *info, 16);
   XFree(info);
   return ok;
+}
+
+// A visual of the screen that draws the scene, with a 24-bit depth buffer where one has it;
+// null when none does. The caller frees it.
+XVisualInfo* FindSceneVisual(Display* display, int screen) {
+  XVisualInfo wanted = {};
+  wanted.screen = screen;
+  int count = 0;
+  XVisualInfo* all = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+  XVisualInfo* found = nullptr;
+  for (int depthBits : {24, 16}) {
+    for (int i = 0; i < count && !found; ++i) {
+      if (!DrawsScene(display, all[i], depthBits)) continue;
+      int n = 0;
+      found = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &all[i], &n);
+    }
+  }
+  if (all) XFree(all);
+  return found;
 }
 
 std::string Hex(unsigned long id) {
@@ -183,13 +215,7 @@ bool ForeignWindow::Open(unsigned long id, std::string* error) {
 }
 
 bool ForeignWindow::CreateChild(int screen, std::string* error) {
-  XVisualInfo* info = nullptr;
-  for (int depth : {24, 16}) {
-    int wanted[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE,
-                    8,        GLX_DEPTH_SIZE,   depth,        None};
-    info = glXChooseVisual(display_, screen, wanted);
-    if (info) break;
-  }
+  XVisualInfo* info = FindSceneVisual(display_, screen);
   if (!info) {
     *error = "no GL visual with a depth buffer for X window " + Hex(window_);
     return false;

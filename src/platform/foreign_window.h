@@ -9,8 +9,9 @@ struct _XDisplay;
 namespace plat {
 
 // SDL draws into the window, or, when the window's visual has no depth buffer or no double
-// buffer (a daemon that found no GL visual gives its default one), into a child window of ours
-// that covers it with a visual that has both, so the picture is the same. The window's
+// buffer (a daemon that found no GL visual gives its default one) or has an alpha channel, into
+// a child window of ours that covers it with an opaque visual that has both, so the picture is
+// the same. The window's
 // structure events come to a connection of our own: SDL selects none on a window it did not
 // make, and nothing else is selected on it (only one client may have button presses, and asking
 // for them would fail the whole request).

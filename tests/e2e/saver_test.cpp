@@ -257,6 +257,28 @@ TEST(SaverCopies, EndQuietlyWhenTheDaemonDestroysTheWindow) {
   }
 }
 
+// A window with an alpha channel: under a compositing manager whatever the scene leaves below
+// full alpha would let the desktop show through the screensaver. Without the backdrop the clear
+// colour (alpha 0.5) is most of the picture.
+TEST(SaverCopies, AWindowWithAnAlphaChannelIsDrawnOpaque) {
+  e2e::Session s(800, 600);
+  ASSERT_TRUE(s.ok()) << s.error();
+  StandInDaemon daemon(s.display());
+  const unsigned long id = daemon.MakeWindow(0, 0, 640, 400, Visual::kWithAlpha);
+  ASSERT_NE(id, 0ul) << "no 32-bit GL visual on this server";
+  ASSERT_EQ(daemon.OpaqueShare(id), 1.0) << "the daemon's own black is opaque";
+  const pid_t pid = s.Launch({}, {"--window-id", Hex(id), "--no-backdrop"});
+  ASSERT_GT(pid, 0);
+  // Drawn once the fish and the bubbles show.
+  const auto deadline = Clock::now() + e2e::kStartTimeout;
+  while (e2e::Judge(daemon.Grab(id)).distinctColours < 16 && Clock::now() < deadline)
+    std::this_thread::sleep_for(Ms{50});
+  std::this_thread::sleep_for(Ms{200});
+  s.Screenshot("saver-alpha-window");
+  EXPECT_EQ(daemon.OpaqueShare(id), 1.0);
+  EXPECT_TRUE(s.IsRunning(pid));
+}
+
 // A saver copy shown by a locker or a notifier must not keep the X server's own screensaver
 // from coming on (and the monitor from powering down), as SDL by default would.
 TEST(SaverCopies, NeverHoldOffTheServersScreensaver) {

@@ -13,9 +13,9 @@
 namespace e2e {
 namespace {
 
-// The first visual of the default screen with double buffering whose depth buffer is (or is
-// not) there.
-XVisualInfo* FindVisual(Display* display, bool withDepth) {
+// The first double-buffered GL visual of the default screen of X depth `xDepth` whose depth
+// buffer is (or is not) there.
+XVisualInfo* FindVisual(Display* display, bool withDepth, int xDepth) {
   XVisualInfo wanted = {};
   wanted.screen = DefaultScreen(display);
   int count = 0;
@@ -27,7 +27,7 @@ XVisualInfo* FindVisual(Display* display, bool withDepth) {
     glXGetConfig(display, &all[i], GLX_RGBA, &rgba);
     glXGetConfig(display, &all[i], GLX_DOUBLEBUFFER, &doubleBuffer);
     glXGetConfig(display, &all[i], GLX_DEPTH_SIZE, &depth);
-    if (!rgba || !doubleBuffer || all[i].depth != 24 || (depth > 0) != withDepth) continue;
+    if (!rgba || !doubleBuffer || all[i].depth != xDepth || (depth > 0) != withDepth) continue;
     int n = 0;
     found = XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &all[i], &n);
   }
@@ -49,13 +49,17 @@ StandInDaemon::~StandInDaemon() {
 
 unsigned long StandInDaemon::MakeWindow(int x, int y, int width, int height, Visual visual) {
   if (!display_) return 0;
-  XVisualInfo* info = FindVisual(display_, visual == Visual::kGlWithDepth);
+  XVisualInfo* info =
+      FindVisual(display_, visual != Visual::kNoDepth, visual == Visual::kWithAlpha ? 32 : 24);
   if (!info) return 0;
   const Window root = DefaultRootWindow(display_);
   XSetWindowAttributes set = {};
   set.colormap = XCreateColormap(display_, root, info->visual, AllocNone);
   set.border_pixel = 0;
-  set.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+  // Opaque black: in a visual with an alpha channel the bits beside the colour are set too.
+  set.background_pixel = visual == Visual::kWithAlpha
+                             ? ~(info->red_mask | info->green_mask | info->blue_mask) & 0xFFFFFFFFul
+                             : BlackPixel(display_, DefaultScreen(display_));
   set.override_redirect = True;
   set.event_mask = KeyPressMask | ButtonPressMask | PointerMotionMask | StructureNotifyMask;
   const Window w = XCreateWindow(
@@ -191,6 +195,25 @@ Image StandInDaemon::Grab(unsigned long window) {
   }
   XDestroyImage(image);
   return picture;
+}
+
+double StandInDaemon::OpaqueShare(unsigned long window) {
+  XWindowAttributes attributes;
+  if (!display_ || !XGetWindowAttributes(display_, window, &attributes) || attributes.depth != 32)
+    return 0;
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const unsigned long alphaMask = ~(image->red_mask | image->green_mask | image->blue_mask);
+  long opaque = 0;
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      if ((XGetPixel(image, x, y) & alphaMask & 0xFFFFFFFFul) == (alphaMask & 0xFFFFFFFFul))
+        ++opaque;
+    }
+  }
+  XDestroyImage(image);
+  return static_cast<double>(opaque) / (static_cast<double>(attributes.width) * attributes.height);
 }
 
 PictureFacts Judge(const Image& picture) {

@@ -15,6 +15,8 @@ class StandInDaemon {
   enum class Visual {
     kGlWithDepth,  // a double-buffered GL visual with a depth buffer, as a GL-aware daemon picks
     kNoDepth,      // a GL visual without a depth buffer: the copy must not draw straight into it
+    kWithAlpha,    // a 32-bit GL visual with a depth buffer and an alpha channel, as a daemon
+                   // that found no GL visual may take on a compositing server
   };
 
   explicit StandInDaemon(const std::string& display);
@@ -47,6 +49,9 @@ class StandInDaemon {
   bool HasDepthBuffer(unsigned long window);
   // What the screen shows over the window's rectangle.
   Image Grab(unsigned long window);
+  // The share of the window's own pixels, read from it, whose alpha is fully opaque; 0 for a
+  // window without an alpha channel.
+  double OpaqueShare(unsigned long window);
 
  private:
   _XDisplay* display_ = nullptr;
