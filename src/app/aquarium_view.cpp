@@ -26,8 +26,8 @@ constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
 // Double-buffered RGB with a deep depth buffer; the driver may grant a smaller one.
 constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
 
-// Debug builds (QUILLFIN_GL_CHECKS) name every GL error a frame left behind, so a long run
-// shows a state leak the picture would hide.
+}  // namespace
+
 void ReportGlErrors() {
 #ifdef QUILLFIN_GL_CHECKS
   static unsigned long s_frame = 0;
@@ -39,8 +39,6 @@ void ReportGlErrors() {
   }
 #endif
 }
-
-}  // namespace
 
 ClientProjection ProjectionForClientSize(int cx, int cy) {
   if (cy == 0) cy = 1;

@@ -68,7 +68,10 @@ void CSaverView::RunFrames() {
     if (change == plat::ForeignWindow::Change::kGone) return;
     if (change == plat::ForeignWindow::Change::kResized)
       OnSize(m_window.Width(), m_window.Height());
-    if (m_frameCap.FrameDue(pacer.NowUs())) BuildFrame();
+    if (m_frameCap.FrameDue(pacer.NowUs())) {
+      BuildFrame();
+      ReportGlErrors();
+    }
     if (m_window.IsGone()) return;
     pacer.WaitForNextTick();
   }
