@@ -229,6 +229,27 @@ TEST(SaverCopies, DrawIntoTheWindowTheyAreGiven) {
   }
 }
 
+// A daemon's window is an X window whatever SDL_VIDEODRIVER names (a desktop session may set
+// it for its own programs): each copy still draws into it.
+TEST(SaverCopies, DrawOverX11WhateverSdlVideoDriverSays) {
+  e2e::Session s(1280, 720);
+  ASSERT_TRUE(s.ok()) << s.error();
+  StandInDaemon daemon(s.display());
+  s.SetEnv("WAYLAND_DISPLAY", "wayland-qf-none");
+  const char* const drivers[] = {"wayland", "dummy", "offscreen"};
+  std::vector<unsigned long> ids;
+  int n = 0;
+  for (const char* driver : drivers) {
+    ids.push_back(daemon.MakeWindow(420 * n++, 0, 400, 250, Visual::kGlWithDepth));
+    s.SetEnv("SDL_VIDEODRIVER", driver);
+    ASSERT_GT(s.Launch({}, {"--window-id", Hex(ids.back())}), 0);
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    e2e::PictureFacts facts;
+    EXPECT_TRUE(WaitForScene(daemon, ids[i], &facts)) << drivers[i] << ": " << Describe(facts);
+  }
+}
+
 // The daemon destroys the window while frames are on their way: the requests already sent fail,
 // and the copy ends with status 0 and not a word. A few delays after the first picture let the
 // destruction fall at different points of a frame.
