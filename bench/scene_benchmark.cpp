@@ -242,6 +242,8 @@ class SceneWindow {
     }
     plat::Screen::SetOffscreenSize(width, height);
     frame_ = std::make_unique<CMainFrame>();
+    // Every pixel as the base draws it, whatever the renderer: no multisampling.
+    frame_->m_wndView.m_msaaOption = 0;
     app_.SetMainWindow(frame_.get());
     if (!frame_->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
       return false;
@@ -296,10 +298,11 @@ void PrintSetting(const Options& o) {
   std::printf("lp_num_threads: %d\n", o.threads);
   std::printf("fish: %d\n", o.fish);
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  GLint alpha = 0, depth = 0;
+  GLint alpha = 0, depth = 0, samples = 0;
   glGetIntegerv(GL_ALPHA_BITS, &alpha);
   glGetIntegerv(GL_DEPTH_BITS, &depth);
-  std::printf("gl_alpha_bits: %d\ngl_depth_bits: %d\n", alpha, depth);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  std::printf("gl_alpha_bits: %d\ngl_depth_bits: %d\ngl_samples: %d\n", alpha, depth, samples);
 }
 
 // Frames of the program after its help text has gone (200 frames), as it runs for hours.

@@ -19,7 +19,8 @@ bool CAquariumApp::InitInstance() {
   if (s_appLock.AlreadyExists()) return false;
 
   m_pFrame = std::make_unique<CMainFrame>();
-  m_pFrame->m_wndView.m_frameCap.SetMaxFps(m_options.maxFps);
+  m_pFrame->m_wndView.SetMaxFps(m_options.maxFps);
+  m_pFrame->m_wndView.m_msaaOption = m_options.msaa;
   SetMainWindow(m_pFrame.get());
   if (!m_pFrame->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
     return false;

@@ -5,12 +5,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdlib>
 #include <new>
+#include <string>
 
 #include "audio/ambient_sound.h"
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
+#include "platform/gl_renderer_probe.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
@@ -85,6 +88,7 @@ void CAquariumView::InitScene() {
   if (m_pDC) {
     m_glContext.Create(*m_pDC);
     m_glContext.MakeCurrent(*m_pDC);
+    ReportSamplesGranted();
   }
   if (!m_scene.BuildScene(plat::Screen::Width(), plat::Screen::Height())) {
     plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
@@ -97,7 +101,15 @@ void CAquariumView::InitScene() {
 }
 
 bool CAquariumView::SetupPixelFormat() {
-  const int format = m_pDC ? m_pDC->ChoosePixelFormat(kViewPixelFormat) : 0;
+  plat::PixelFormat want = kViewPixelFormat;
+  if (m_pDC) {
+    std::string warning;
+    m_msaa = ChooseMultisampling(m_msaaOption, std::getenv("QUILLFIN_MSAA"), plat::ProbeGlRenderer,
+                                 &warning);
+    if (!warning.empty()) plat::Log("%s", warning.c_str());
+    want.samples = m_msaa.samples;
+  }
+  const int format = m_pDC ? m_pDC->ChoosePixelFormat(want) : 0;
   if (format == 0) {
     plat::MessageBox::Show(this, "ChoosePixelFormat failed", res::kAppName);
     return false;
@@ -109,6 +121,16 @@ bool CAquariumView::SetupPixelFormat() {
   return true;
 }
 
+void CAquariumView::ReportSamplesGranted() {
+  if (m_msaa.askedBy.empty()) return;  // the default settles for what there is
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (samples == m_msaa.samples) return;
+  const char* separator = m_msaa.askedBy == "--msaa" ? " " : "=";
+  plat::Log("%s%s%d: the display gives %d samples a pixel", m_msaa.askedBy.c_str(), separator,
+            m_msaa.samples, static_cast<int>(samples));
+}
+
 void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
   ApplyClientProjection(cx, cy);
@@ -116,18 +138,28 @@ void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
-void CAquariumView::OnPaint() { RenderFrame(); }
+void CAquariumView::OnPaint() {
+  plat::App* app = plat::App::Current();
+  RenderFrame(m_pace.StepsForFrame(app ? app->NowUs() : 0));
+}
 
-void CAquariumView::RenderFrame() {
-  m_scene.RenderFrame(m_bShowHelp, &g_nCursorIdle);
+void CAquariumView::RenderFrame(int steps) {
+  for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp, &g_nCursorIdle);
+  m_scene.DrawScene();
   glFinish();
   plat::GlContext::SwapCurrentBuffers();
 }
 
+void CAquariumView::SetMaxFps(int fps) {
+  m_frameCap.SetMaxFps(fps);
+  m_pace.SetMaxFps(fps);
+}
+
 void CAquariumView::OnTimer(uintptr_t id) {
   plat::App* app = plat::App::Current();
-  if (m_frameCap.FrameDue(app ? app->NowUs() : 0)) {
-    RenderFrame();
+  const int64_t now = app ? app->NowUs() : 0;
+  if (m_frameCap.FrameDue(now)) {
+    RenderFrame(m_pace.StepsForFrame(now));
     ReportGlErrors();
   }
   if (g_bMusicActive) {
@@ -140,7 +172,8 @@ void CAquariumView::OnTimer(uintptr_t id) {
     StartAmbientSound();
   }
   Window::OnTimer(id);
-  // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up.
+  // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up:
+  // the next frame steps the scene once for each of them instead.
   if (app) {
     plat::Message stale;
     while (app->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {

@@ -1,9 +1,12 @@
 // CAquariumView: the GL child of the frame. It owns the GL context, the frame timer and the two
-// hidden dialogs, holds the scene by value, and has it draw a frame on every tick of the timer.
+// hidden dialogs, holds the scene by value, and has it step and draw a frame on the timer's ticks.
 #pragma once
 #include <memory>
+#include <optional>
 
+#include "app/frame_pace.h"
 #include "app/frame_rate_cap.h"
+#include "app/multisample_choice.h"
 #include "platform/gl_context.h"
 #include "platform/gl_drawable.h"
 #include "platform/window.h"
@@ -37,11 +40,17 @@ class CAquariumView : public plat::Window {
   // The one-time set-up from OnCreate: DC object, pixel format and context, the scene built
   // for the screen's size, then the two hidden dialogs.
   void InitScene();
-  // Chooses and sets the pixel format on m_pDC; reports a failure in a message box.
+  // Chooses and sets the pixel format on m_pDC, multisampled as m_msaaOption, QUILLFIN_MSAA or
+  // the renderer decide; reports a failure in a message box.
   bool SetupPixelFormat();
-  // One whole frame, as a tick or a paint draws it: the scene's frame with this view's help
-  // flag and the cursor's idle count, then glFinish and the buffer swap.
-  void RenderFrame();
+  // Says on stderr when the drawable has other than the samples --msaa or QUILLFIN_MSAA asked for.
+  void ReportSamplesGranted();
+  // One whole frame: `steps` steps of the scene with this view's help flag and the cursor's idle
+  // count, one drawing, then glFinish and the buffer swap. A tick or a paint steps as many times
+  // as the pace says; the benchmark draws one step a frame.
+  void RenderFrame(int steps = 1);
+  // At most `fps` frames a second (0: every tick), the scene still stepped at the 64 Hz pace.
+  void SetMaxFps(int fps);
 
   // The help text is shown; F1 inverts it, and the scene clears it when the text's time is up.
   unsigned char m_bShowHelp = 1;
@@ -53,6 +62,12 @@ class CAquariumView : public plat::Window {
   plat::GlContext m_glContext;
   // Which timer ticks draw a frame (--max-fps); every one unless capped.
   CFrameRateCap m_frameCap;
+  // How many steps each frame takes, so the scene keeps the 64 Hz pace.
+  CFramePace m_pace;
+  // --msaa, set before the window is created; unset leaves it to QUILLFIN_MSAA or the renderer.
+  std::optional<int> m_msaaOption;
+  // What SetupPixelFormat asked for.
+  MultisampleChoice m_msaa;
 
  protected:
   bool PreCreateWindow(plat::CreateStruct& cs) override;

@@ -17,7 +17,7 @@ struct CommandLine {
   SettingsOverrides scene;  // --fish, --bubbles, --no-backdrop, --light
   bool sound = false;       // --sound: sound in screensaver mode too
   int maxFps = 0;           // --max-fps N: at most N frames a second; 0 keeps the 64 Hz pace
-  int msaa = 0;             // --msaa N: N samples a pixel; 0 is off
+  std::optional<int> msaa;  // --msaa N: N samples a pixel, 0 for none; unset: the renderer's own
 };
 
 // Parses argv[1] to argv[argc - 1]. An option takes one dash or two, and its value as the

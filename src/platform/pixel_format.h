@@ -9,6 +9,7 @@ struct PixelFormat {
   int alphaBits = 0;
   int depthBits = 24;
   int stencilBits = 0;
+  int samples = 0;  // multisampling: samples a pixel, 0 for none
 };
 
 }  // namespace plat

@@ -63,8 +63,8 @@ class CAquariumScene {
   // clear; the help text; the light level; the background quad; the fish; the backdrop sheet;
   // the bubbles; lighting off. `layers` leaves pieces out (the benchmark's floor).
   void DrawScene(unsigned layers = kAllLayers);
-  // One whole frame: StepScene, then DrawScene; the view runs it on every tick and paint, and
-  // then shows it (glFinish and the swap).
+  // One whole frame of one step: StepScene, then DrawScene. The view steps as many times as the
+  // ticks since its last frame before it draws (and then shows it: glFinish and the swap).
   void RenderFrame(unsigned char& showHelp, int* cursorIdle);
   // Releases what BuildScene made in the GL context, which must still be current (the view's
   // OnDestroy runs it before it lets the context go): the font's display lists and every

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,11 +28,10 @@ CommandLine ParseOk(const std::vector<std::string>& words) {
 TEST(CommandLine, NoArgumentsIsTheStandaloneProgram) {
   const CommandLine c = ParseOk({});
   EXPECT_FALSE(c.help || c.version || c.window || c.root || c.sound);
-  EXPECT_FALSE(c.display || c.windowId);
+  EXPECT_FALSE(c.display || c.windowId || c.msaa);
   EXPECT_FALSE(c.scene.fishTotal || c.scene.bubblesPerColumn || c.scene.lightLevel);
   EXPECT_FALSE(c.scene.hideBackdrop);
   EXPECT_EQ(c.maxFps, 0);
-  EXPECT_EQ(c.msaa, 0);
 }
 
 TEST(CommandLine, EveryOptionSetsItsValue) {
@@ -45,6 +45,7 @@ TEST(CommandLine, EveryOptionSetsItsValue) {
   EXPECT_TRUE(c.sound);
   EXPECT_EQ(c.maxFps, 64);
   EXPECT_EQ(c.msaa, 16);
+  EXPECT_EQ(ParseOk({"--msaa", "0"}).msaa, std::optional<int>(0)) << "off as asked, not unset";
   EXPECT_EQ(c.display, 1);
   EXPECT_TRUE(c.root);
   EXPECT_EQ(c.windowId, 0x2a00007ul);
