@@ -17,6 +17,7 @@
 
 CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_choice(choice) {
   m_frameCap.SetMaxFps(options.maxFps);
+  m_pace.SetMaxFps(options.maxFps);
 }
 
 CSaverView::~CSaverView() = default;
@@ -68,8 +69,9 @@ void CSaverView::RunFrames() {
     if (change == plat::ForeignWindow::Change::kGone) return;
     if (change == plat::ForeignWindow::Change::kResized)
       OnSize(m_window.Width(), m_window.Height());
-    if (m_frameCap.FrameDue(pacer.NowUs())) {
-      BuildFrame();
+    const int64_t now = pacer.NowUs();
+    if (m_frameCap.FrameDue(now)) {
+      BuildFrame(m_pace.StepsForFrame(now));
       ReportGlErrors();
     }
     if (m_window.IsGone()) return;
@@ -77,8 +79,9 @@ void CSaverView::RunFrames() {
   }
 }
 
-void CSaverView::BuildFrame() {
-  m_scene.RenderFrame(m_bShowHelp, nullptr);
+void CSaverView::BuildFrame(int steps) {
+  for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp, nullptr);
+  m_scene.DrawScene();
   glFinish();
   plat::GlContext::SwapCurrentBuffers();
 }

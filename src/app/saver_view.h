@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "app/frame_pace.h"
 #include "app/frame_rate_cap.h"
 #include "app/run_mode.h"
 #include "platform/foreign_window.h"
@@ -24,8 +25,9 @@ class CSaverView {
   // 64 Hz tick until the window goes. The exit code: 1 when the window or GL cannot be had.
   int Main();
 
-  // One frame as the loop shows it: the scene's frame, then glFinish and the buffer swap.
-  void BuildFrame();
+  // One frame as the loop shows it: `steps` steps of the scene (one for each tick since the
+  // last frame, as CFramePace counts them) and its drawing, then glFinish and the buffer swap.
+  void BuildFrame(int steps = 1);
   // The window's size changed: the scene, the viewport and the projection follow it.
   void OnSize(int cx, int cy);
 
@@ -33,6 +35,7 @@ class CSaverView {
   plat::GlContext m_glContext;
   CAquariumScene m_scene;
   CFrameRateCap m_frameCap;  // --max-fps
+  CFramePace m_pace;         // the steps each frame takes
 
  private:
   // The scene built for the window's size from the settings (read only) and the built-in

@@ -11,9 +11,9 @@ class TickPacer {
   TickPacer();
   // Microseconds since construction, on the monotonic clock.
   int64_t NowUs() const;
-  // Sleeps until the next tick and returns its time. A tick that passed while the caller
-  // worked is dropped, never made up for: after a slow frame the next one waits for the next
-  // tick to come.
+  // Sleeps until the next tick and returns its time. Ticks that passed while the caller worked
+  // are not waited for: after a slow frame the next one comes on the next tick to come, and a
+  // caller that keeps a pace counts the ticks it missed from the times.
   int64_t WaitForNextTick();
 
  private:
