@@ -5,6 +5,7 @@
 //
 // Output is one "name: value" line per figure. CPU time is getrusage(RUSAGE_SELF) user +
 // system, so llvmpipe's rasteriser threads count.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <SDL.h>
 #include <stdlib.h>
@@ -32,6 +33,7 @@
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 #include "scene_steps.h"
+#include "window_pixels.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ struct Options {
   std::string program = QF_PROGRAM_PATH;
   std::string shim = QF_SWAP_SHIM_PATH;
   std::string recordPixels, checkPixels, dumpDir;
+  int coverEvery = 0;
+  bool checkWindow = false;
 };
 
 void Usage(FILE* to) {
@@ -75,7 +79,11 @@ void Usage(FILE* to) {
                "                    intervals between its swaps\n"
                "  --record-pixels F write a hash of every frame's pixels to F\n"
                "  --check-pixels F  compare every frame's pixels with such a record\n"
-               "  --dump-dir DIR    also save the first, middle and last frame as PPM\n");
+               "  --dump-dir DIR    also save the first, middle and last frame as PPM\n"
+               "  --cover-every N   with the pixel record: every N frames put a window over the\n"
+               "                    view for N/5 frames, as a menu would be\n"
+               "  --check-window    with the pixel record: also compare what the server shows\n"
+               "                    of the window with the frame drawn\n");
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -103,6 +111,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
     if (a == "--hardware") {
       o.forceSoftware = false;
+      continue;
+    }
+    if (a == "--check-window") {
+      o.checkWindow = true;
       continue;
     }
     if (a == "-h" || a == "--help") {
@@ -140,6 +152,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.checkPixels = next;
     } else if (a == "--dump-dir") {
       o.dumpDir = next;
+    } else if (a == "--cover-every") {
+      ok = ParseInt(next, 2, 1000000, o.coverEvery);
     } else {
       std::fprintf(stderr, "quillfin-bench: unknown option %s\n", a.c_str());
       return false;
@@ -272,14 +286,18 @@ class SceneWindow {
     for (int n = 0; n < 256 && app_.PeekMessage(&m, nullptr, 0, UINT32_MAX, true); ++n) {
       ++drained_;
       if (m.message == plat::kMsgPaint) {
+        // The next frame is drawn whole, as the view's paint would draw it.
         frame_->Validate();
         View().Validate();
+        View().m_presenter.Invalidate();
+        ++paints_;
       } else if (m.message != plat::kMsgTimer) {
         app_.DispatchMessage(m);
       }
     }
   }
   long Drained() const { return drained_; }
+  long Paints() const { return paints_; }
   void Draw(int count) {
     for (int i = 0; i < count; ++i) {
       View().RenderFrame();
@@ -291,6 +309,7 @@ class SceneWindow {
   plat::App app_;
   std::unique_ptr<CMainFrame> frame_;
   long drained_ = 0;
+  long paints_ = 0;
 };
 
 void PrintSetting(const Options& o) {
@@ -370,11 +389,42 @@ int RunPixels(const Options& o, SceneWindow& window) {
   if (!o.recordPixels.empty()) record.open(o.recordPixels);
   const int first = view.m_scene.m_nWarmup;  // frames the window's own first paint drew
   int differing = 0, firstDiffering = 0;
+  int windowCompared = 0, windowDiffering = 0, firstWindowDiffering = 0, covered = 0;
+  WindowPixels screen;
+  std::vector<unsigned char> shown;
+  std::unique_ptr<CoverWindow> cover;
+  const long paints0 = window.Paints();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   for (int f = 0; f < o.frames; ++f) {
+    if (o.coverEvery > 0) {
+      // A quarter of the view, a little off its middle, for a fifth of the period.
+      const int phase = f % o.coverEvery, start = o.coverEvery / 2;
+      if (phase == start) {
+        cover = std::make_unique<CoverWindow>(w / 3, h / 4, w / 2, h / 2);
+        ++covered;
+      }
+      if (phase == start + std::max(1, o.coverEvery / 5)) cover.reset();
+      window.Drain();
+    }
     window.Draw(1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    if (o.checkWindow && screen.ok() && screen.Read(SDL_GL_GetCurrentWindow(), w, h, shown)) {
+      // The server shows what the frame drew, wherever no other window lies over it.
+      bool same = true;
+      for (int y = 0; y < h && same; ++y) {
+        for (int x = 0; x < w; ++x) {
+          if (cover && cover->Covers(x, y, h)) continue;
+          const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
+          if (shown[i] != rgb[i] || shown[i + 1] != rgb[i + 1] || shown[i + 2] != rgb[i + 2]) {
+            same = false;
+            break;
+          }
+        }
+      }
+      ++windowCompared;
+      if (!same && windowDiffering++ == 0) firstWindowDiffering = first + f + 1;
+    }
     char line[96];
     std::snprintf(line, sizeof line, "frame %d %dx%d %016llx", first + f + 1, w, h,
                   static_cast<unsigned long long>(Fnv1a(rgb)));
@@ -389,7 +439,16 @@ int RunPixels(const Options& o, SceneWindow& window) {
     }
   }
   std::printf("pixel_frames: %d\n", o.frames);
-  if (expected.empty()) return 0;
+  if (o.coverEvery > 0) {
+    std::printf("pixel_covered_times: %d\n", covered);
+    std::printf("pixel_paints_after_cover: %ld\n", window.Paints() - paints0);
+  }
+  if (o.checkWindow) {
+    std::printf("window_frames_compared: %d\n", windowCompared);
+    std::printf("window_frames_differing: %d\n", windowDiffering);
+    if (windowDiffering) std::printf("window_first_differing_frame: %d\n", firstWindowDiffering);
+  }
+  if (expected.empty()) return windowDiffering ? 1 : 0;
   if (static_cast<std::size_t>(o.frames) != expected.size()) {
     std::printf("pixel_check: record holds %zu frames, drew %d\n", expected.size(), o.frames);
     return 1;
@@ -397,7 +456,45 @@ int RunPixels(const Options& o, SceneWindow& window) {
   std::printf("pixel_frames_differing: %d\n", differing);
   if (differing) std::printf("pixel_first_differing_frame: %d\n", firstDiffering);
   std::printf("pixel_check: %s\n", differing ? "DIFFERENT" : "identical");
-  return differing ? 1 : 0;
+  return differing || windowDiffering ? 1 : 0;
+}
+
+// Draws `frames` frames both ways: as the view shows them (only what changed redrawn over the
+// last frame it showed), read back; then the same step's drawing whole, read back; every pixel
+// compared. A frame that differs is put back as the view drew it, so the next frame builds on
+// what the view would really have. Returns the frames that differed.
+int CompareDamageFrames(SceneWindow& window, int frames) {
+  CAquariumView& view = window.View();
+  const int w = view.m_scene.m_nViewWidth, h = view.m_scene.m_nViewHeight;
+  std::vector<unsigned char> shown(static_cast<std::size_t>(w) * h * 3), whole(shown.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  int differing = 0, partial = 0;
+  for (int f = 0; f < frames; ++f) {
+    window.Draw(1);
+    partial += view.m_presenter.LastFrameWhole() ? 0 : 1;
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+    view.m_scene.DrawScene();
+    glFinish();
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, whole.data());
+    if (shown == whole) continue;
+    if (differing++ == 0) std::printf("damage_first_differing_frame: %d\n", f + 1);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    for (GLenum cap :
+         {GL_TEXTURE_2D, GL_LIGHTING, GL_DEPTH_TEST, GL_FOG, GL_BLEND, GL_SCISSOR_TEST})
+      glDisable(cap);
+    glWindowPos2i(0, 0);
+    glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+    glPopAttrib();
+    glFinish();
+  }
+  Figure("damage_compared_frames", frames, 0);
+  Figure("damage_compared_partial_frames", partial, 0);
+  // At small sizes every frame may be drawn whole, which is cheaper there: then both ways are
+  // the same drawing, and the figure says nothing of damage.
+  if (partial == 0) std::fprintf(stderr, "quillfin-bench: no frame was drawn in parts\n");
+  return differing;
 }
 
 int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
@@ -407,10 +504,24 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   const double load0 = LoadAverage();
 
   window.Draw(o.warmup);
-  Samples frame, floor, floorBlack;
+  Samples frame, whole, floor, floorBlack;
+  std::vector<double> damageShare, damageRects;
+  int partial = 0;
+  const double viewArea =
+      static_cast<double>(view.m_scene.m_nViewWidth) * view.m_scene.m_nViewHeight;
   const int perRound = std::max(1, o.frames / o.rounds);
   for (int r = 0; r < o.rounds; ++r) {
-    for (int i = 0; i < perRound; ++i) frame.Time([&] { window.Draw(1); });
+    for (int i = 0; i < perRound; ++i) {
+      frame.Time([&] { window.Draw(1); });
+      const CFramePresenter& p = view.m_presenter;
+      partial += p.LastFrameWhole() ? 0 : 1;
+      damageShare.push_back(static_cast<double>(p.LastDamageArea()) / viewArea);
+      damageRects.push_back(p.LastRectCount());
+    }
+    // The same build, every frame drawn and shown whole.
+    view.m_presenter.SetWholeFramesOnly(true);
+    for (int i = 0; i < perRound; ++i) whole.Time([&] { window.Draw(1); });
+    view.m_presenter.SetWholeFramesOnly(false);
     for (int i = 0; i < perRound; ++i)
       floor.Time([&] {
         DrawFloorFrame(view);
@@ -424,12 +535,23 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   }
   Figure("frame_cpu_ms_median", Median(frame.cpuMs));
   Figure("frame_wall_ms_median", Median(frame.wallMs));
+  Figure("full_frame_cpu_ms_median", Median(whole.cpuMs));
+  Figure("full_frame_wall_ms_median", Median(whole.wallMs));
+  Figure("frame_to_full_frame_cpu_ratio", Median(frame.cpuMs) / Median(whole.cpuMs), 2);
+  std::printf("damage_show_method: %s\n", view.m_presenter.ShowMethod());
+  Figure("damage_partial_frames", partial, 0);
+  Figure("damage_area_share_median", Median(damageShare), 3);
+  Figure("damage_area_share_p90", Percentile(damageShare, 0.9), 3);
+  Figure("damage_rects_median", Median(damageRects), 0);
   Figure("floor_cpu_ms_median", Median(floor.cpuMs));
   Figure("floor_wall_ms_median", Median(floor.wallMs));
   Figure("frame_to_floor_cpu_ratio", Median(frame.cpuMs) / Median(floor.cpuMs), 2);
   Figure("floor_with_black_layer_cpu_ms_median", Median(floorBlack.cpuMs));
   Figure("frame_to_floor_with_black_layer_cpu_ratio",
          Median(frame.cpuMs) / Median(floorBlack.cpuMs), 2);
+
+  const int differing = CompareDamageFrames(window, o.frames);
+  Figure("damage_frames_differing", differing, 0);
 
   Samples sim;
   for (int i = 0; i < o.frames; ++i) sim.Time([&] { SimulateFrame(view); });

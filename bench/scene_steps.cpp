@@ -26,6 +26,8 @@ void DrawFloorFrame(CAquariumView& view, bool blackLayer) {
   BACKCOLOR = backColour;
   glFinish();
   plat::GlContext::SwapCurrentBuffers();
+  // The view's next frame cannot build on a back buffer that holds this one.
+  view.m_presenter.Invalidate();
 }
 
 void SimulateFrame(CAquariumView& view) {

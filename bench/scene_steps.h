@@ -12,6 +12,7 @@ void SpreadFishCounts(int fish);
 // and the backdrop sheet, with the scene's own state and textures), then glFinish and the swap.
 // With `blackLayer` the full-screen background quad that the scene leaves out while it is
 // black is drawn as well, as it used to be: the floor as it was, measured in the same run.
+// The view's next frame is then drawn whole.
 void DrawFloorFrame(CAquariumView& view, bool blackLayer = false);
 
 // One frame's simulation without GL: the scene's own step, as the view's frame takes it.

@@ -1,7 +1,7 @@
 /* swap_counter.c: LD_PRELOAD shim that counts presented frames (glXSwapBuffers and
- * eglSwapBuffers calls) into a shared 8-byte counter file, and can log the time of every
- * swap, so a benchmark can read frame counts and frame pacing of any GL program from
- * outside the process.
+ * eglSwapBuffers[WithDamage] calls, and bursts of glXCopySubBufferMESA calls) into a shared
+ * 8-byte counter file, and can log the time of every swap, so a benchmark can read frame counts and
+ * frame pacing of any GL program from outside the process.
  *
  * Programs reach a swap function three ways: linked directly (the PLT resolves to this
  * file's definition because it is preloaded), through glXGetProcAddress[ARB] or
@@ -9,7 +9,13 @@
  * two are wrapped below so that all three land in the same counting functions.
  *
  * QF_SWAP_COUNTER names the counter file; the caller creates it with 8 zero bytes. Without
- * it the shim passes calls through and counts nothing. QF_SWAP_LOG names a file to which
+ * it the shim passes calls through and counts nothing.
+ *
+ * A program that shows only the changed parts of a frame copies several rectangles of its back
+ * buffer one after another with glXCopySubBufferMESA: such a burst is one frame. A copy starts a
+ * new frame when it is the first since a swap, or when the copy before it returned more than
+ * 2 ms earlier (a burst's copies follow each other within microseconds; drawing the next frame
+ * takes longer than that). QF_SWAP_LOG names a file to which
  * every swap appends its CLOCK_MONOTONIC time in nanoseconds (8 bytes, host order) once it
  * has returned; the caller compares these with its own clock (start-up time, intervals). */
 #define _GNU_SOURCE
@@ -23,6 +29,8 @@
 #include <unistd.h>
 
 typedef void (*glx_swap_fn)(void* display, unsigned long drawable);
+typedef void (*glx_copy_fn)(void* display, unsigned long drawable, int x, int y, int width,
+                            int height);
 typedef unsigned (*egl_swap_fn)(void* display, void* surface);
 typedef void* (*proc_fn)(const char* name);
 typedef void* (*dlsym_fn)(void* handle, const char* name);
@@ -32,6 +40,15 @@ static int counter_tried;
 static int log_fd = -1;
 /* One frame is one swap even if a swap function ever calls the other one inside. */
 static __thread int in_swap;
+/* When the last sub-buffer copy returned; 0 after a swap. */
+static uint64_t last_copy_ns;
+#define COPY_BURST_GAP_NS 2000000u
+
+static uint64_t now_ns(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (uint64_t)ts.tv_sec * 1000000000u + (uint64_t)ts.tv_nsec;
+}
 
 static dlsym_fn real_dlsym(void) {
   static dlsym_fn fn;
@@ -51,7 +68,8 @@ static void* library_symbol(const char* library, const char* name) {
 static void open_counter(void) {
   counter_tried = 1;
   const char* log_path = getenv("QF_SWAP_LOG");
-  if (log_path && *log_path) log_fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (log_path && *log_path)
+    log_fd = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   const char* path = getenv("QF_SWAP_COUNTER");
   if (!path || !*path) return;
   int fd = open(path, O_RDWR | O_CLOEXEC);
@@ -84,7 +102,24 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
   in_swap = 1;
   if (real) real(display, drawable);
   in_swap = !outer;
-  if (outer) count_frame();
+  if (outer) {
+    last_copy_ns = 0;
+    count_frame();
+  }
+}
+
+void glXCopySubBufferMESA(void* display, unsigned long drawable, int x, int y, int width,
+                          int height) {
+  static glx_copy_fn real;
+  if (!real) real = (glx_copy_fn)library_symbol("libGL.so.1", "glXCopySubBufferMESA");
+  const uint64_t start = now_ns();
+  const int outer = !in_swap;
+  in_swap = 1;
+  if (real) real(display, drawable, x, y, width, height);
+  in_swap = !outer;
+  if (!outer) return;
+  if (last_copy_ns == 0 || start - last_copy_ns > COPY_BURST_GAP_NS) count_frame();
+  last_copy_ns = now_ns();
 }
 
 unsigned eglSwapBuffers(void* display, void* surface) {
@@ -98,6 +133,30 @@ unsigned eglSwapBuffers(void* display, void* surface) {
   return ok;
 }
 
+typedef unsigned (*egl_damage_fn)(void* display, void* surface, const int* rects, int count);
+
+/* Swaps that name the damaged rectangles are swaps like any other. */
+static unsigned swap_with_damage(const char* name, egl_damage_fn* real, void* display,
+                                 void* surface, const int* rects, int count) {
+  if (!*real) *real = (egl_damage_fn)library_symbol("libEGL.so.1", name);
+  const int outer = !in_swap;
+  in_swap = 1;
+  const unsigned ok = *real ? (*real)(display, surface, rects, count) : 0;
+  in_swap = !outer;
+  if (outer && ok) count_frame();
+  return ok;
+}
+
+unsigned eglSwapBuffersWithDamageKHR(void* display, void* surface, const int* rects, int count) {
+  static egl_damage_fn real;
+  return swap_with_damage("eglSwapBuffersWithDamageKHR", &real, display, surface, rects, count);
+}
+
+unsigned eglSwapBuffersWithDamageEXT(void* display, void* surface, const int* rects, int count) {
+  static egl_damage_fn real;
+  return swap_with_damage("eglSwapBuffersWithDamageEXT", &real, display, surface, rects, count);
+}
+
 void* glXGetProcAddress(const unsigned char* name);
 void* glXGetProcAddressARB(const unsigned char* name);
 void* eglGetProcAddress(const char* name);
@@ -106,7 +165,10 @@ void* eglGetProcAddress(const char* name);
 static void* wrap(const char* name, void* found) {
   if (!found || !name) return found;
   if (strcmp(name, "glXSwapBuffers") == 0) return (void*)glXSwapBuffers;
+  if (strcmp(name, "glXCopySubBufferMESA") == 0) return (void*)glXCopySubBufferMESA;
   if (strcmp(name, "eglSwapBuffers") == 0) return (void*)eglSwapBuffers;
+  if (strcmp(name, "eglSwapBuffersWithDamageKHR") == 0) return (void*)eglSwapBuffersWithDamageKHR;
+  if (strcmp(name, "eglSwapBuffersWithDamageEXT") == 0) return (void*)eglSwapBuffersWithDamageEXT;
   if (strcmp(name, "glXGetProcAddress") == 0) return (void*)glXGetProcAddress;
   if (strcmp(name, "glXGetProcAddressARB") == 0) return (void*)glXGetProcAddressARB;
   if (strcmp(name, "eglGetProcAddress") == 0) return (void*)eglGetProcAddress;

@@ -133,21 +133,21 @@ void CAquariumView::ReportSamplesGranted() {
 
 void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
+  m_presenter.Invalidate();
   ApplyClientProjection(cx, cy);
 }
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
 void CAquariumView::OnPaint() {
+  // What covered the window has left its own pixels there.
+  m_presenter.Invalidate();
   plat::App* app = plat::App::Current();
   RenderFrame(m_pace.StepsForFrame(app ? app->NowUs() : 0));
 }
 
 void CAquariumView::RenderFrame(int steps) {
-  for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp, &g_nCursorIdle);
-  m_scene.DrawScene();
-  glFinish();
-  plat::GlContext::SwapCurrentBuffers();
+  m_presenter.DrawFrame(m_scene, steps, m_bShowHelp, &g_nCursorIdle);
 }
 
 void CAquariumView::SetMaxFps(int fps) {

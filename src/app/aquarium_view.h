@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/frame_pace.h"
+#include "app/frame_presenter.h"
 #include "app/frame_rate_cap.h"
 #include "app/multisample_choice.h"
 #include "platform/gl_context.h"
@@ -45,9 +46,10 @@ class CAquariumView : public plat::Window {
   bool SetupPixelFormat();
   // Says on stderr when the drawable has other than the samples --msaa or QUILLFIN_MSAA asked for.
   void ReportSamplesGranted();
-  // One whole frame: `steps` steps of the scene with this view's help flag and the cursor's idle
-  // count, one drawing, then glFinish and the buffer swap. A tick or a paint steps as many times
-  // as the pace says; the benchmark draws one step a frame.
+  // One frame: `steps` steps of the scene with this view's help flag and the cursor's idle
+  // count, one drawing, drawn and shown by the presenter (which redraws only what changed; a
+  // paint draws it whole). A tick or a paint steps as many times as the pace says; the
+  // benchmark draws one step a frame.
   void RenderFrame(int steps = 1);
   // At most `fps` frames a second (0: every tick), the scene still stepped at the 64 Hz pace.
   void SetMaxFps(int fps);
@@ -62,6 +64,8 @@ class CAquariumView : public plat::Window {
   plat::GlContext m_glContext;
   // Which timer ticks draw a frame (--max-fps); every one unless capped.
   CFrameRateCap m_frameCap;
+  // Draws and shows the frames.
+  CFramePresenter m_presenter;
   // How many steps each frame takes, so the scene keeps the 64 Hz pace.
   CFramePace m_pace;
   // --msaa, set before the window is created; unset leaves it to QUILLFIN_MSAA or the renderer.

@@ -32,6 +32,17 @@ struct FishPose {
 
 constexpr int kStationCount = 11;
 
+// A fish's mesh as Draw submits it, for knowing where it lands without drawing it: its points in
+// the space of the caller's translation to the drawn position (Draw's own two rotations already
+// applied), and the quad strips over them. Valid until the next DrawnMesh or Draw of any fish.
+struct FishMesh {
+  const float (*point)[3];
+  int points;
+  const unsigned short* index;  // the strips' vertices, one strip after another
+  const int* stripLength;       // vertices in each strip
+  int strips;
+};
+
 // A fish as a frame draws it: what its step computed before the fish moved on.
 struct FishDrawing {
   FishPose pose;
@@ -63,6 +74,8 @@ class CFish {
   void EasePitch();
   // Draws the ten pieces with the current GL matrices; `pose` comes from Animate.
   void DrawPieces(int species, const FishPose& pose);
+  // The mesh Draw(species, drawing) would submit, computed the same way, without GL.
+  FishMesh DrawnMesh(int species, const FishDrawing& drawing);
 
   // Rotation of the current mesh station: angle in degrees about (x, y, z). A call with the
   // angle and axis of the previous one keeps m_matRotation as it is.
@@ -116,6 +129,9 @@ class CFish {
   bool m_bCrowded;
 
  private:
+  // Gathers the ten pieces into the strips DrawPieces draws.
+  void EmitPieces(int species, const FishPose& pose);
+
   // The rotation m_matRotation holds, so that consecutive points of one station share
   // one matrix build.
   float m_fBuiltAngle;

@@ -34,8 +34,8 @@ constexpr PieceSize SizeOf(const FishPoint (&)[L][P], int copies = 1) {
 }
 constexpr PieceSize kFishSize = SizeOf(kUpperJaw, 2) + SizeOf(kLowerJaw, 2) + SizeOf(kBody, 2) +
                                 SizeOf(kDorsalFin) + SizeOf(kRearDorsalFin) +
-                                SizeOf(kPectoralFin, 2) + SizeOf(kPelvicFin, 2) +
-                                SizeOf(kAnalFin) + SizeOf(kTailFin) + SizeOf(kEye, 2);
+                                SizeOf(kPectoralFin, 2) + SizeOf(kPelvicFin, 2) + SizeOf(kAnalFin) +
+                                SizeOf(kTailFin) + SizeOf(kEye, 2);
 static_assert(kFishSize.indices == 432, "a fish draws 432 vertices");
 
 // A fish's quad strips, gathered piece by piece and drawn with one call: the driver's cost
@@ -65,6 +65,8 @@ struct StripBatch {
 };
 
 StripBatch g_batch;
+// The batch's points as DrawnMesh hands them out, with Draw's rotations applied.
+float g_meshPoint[StripBatch::kMaxPoints][3];
 
 // Adds a piece as quad strips between consecutive lines. `angle(i)` is the station angle
 // of point i; `place(line, i, point, x, y, z)` gives the emitted position. Each point is
@@ -96,6 +98,36 @@ void EmitStrips(CFish& fish, const FishPoint (&piece)[L][P], Angle angle, Place 
 }  // namespace
 
 void CFish::DrawPieces(int species, const FishPose& pose) {
+  EmitPieces(species, pose);
+  g_batch.Draw();
+}
+
+FishMesh CFish::DrawnMesh(int species, const FishDrawing& drawing) {
+  EmitPieces(species, drawing.pose);
+  // Draw's two rotations, in the order GL applies them to a point: the pitch, then model z up.
+  float pitch[16], upright[16];
+  const float h = drawing.fHeading * static_cast<float>(kRadiansPerDegree);
+  MakeRotationMatrix(pitch, static_cast<float>(-drawing.fPitch * kRadiansPerDegree), std::sin(h),
+                     -std::cos(h), 0.0f);
+  MakeRotationMatrix(upright, static_cast<float>(-90.0 * kRadiansPerDegree), 1.0f, 0.0f, 0.0f);
+  StripBatch& b = g_batch;
+  for (int i = 0; i < b.points; ++i) {
+    const DrawnPoint& d = b.point[i];
+    const float* m = pitch;
+    const float x = m[0] * d.x + m[4] * d.y + m[8] * d.z;
+    const float y = m[1] * d.x + m[5] * d.y + m[9] * d.z;
+    const float z = m[2] * d.x + m[6] * d.y + m[10] * d.z;
+    m = upright;
+    g_meshPoint[i][0] = m[0] * x + m[4] * y + m[8] * z;
+    g_meshPoint[i][1] = m[1] * x + m[5] * y + m[9] * z;
+    g_meshPoint[i][2] = m[2] * x + m[6] * y + m[10] * z;
+  }
+  const FishMesh mesh{g_meshPoint, b.points, b.index, b.count, b.strips};
+  b.points = b.indices = b.strips = 0;  // the arrays stay as they are until the next fish
+  return mesh;
+}
+
+void CFish::EmitPieces(int species, const FishPose& pose) {
   const float s = static_cast<float>(m_nSize);
   const float mirror = 0.106f * s;  // twice the plane of symmetry
   const float* A = pose.A;
@@ -197,7 +229,6 @@ void CFish::DrawPieces(int species, const FishPose& pose) {
   EmitStrips(*this, kEye, head, [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
     x = s * p.x, y = mirror - s * p.y, z = s * p.z;
   });
-  g_batch.Draw();
 }
 
 void CFish::SetStationRotation(float angle, float x, float y, float z) {

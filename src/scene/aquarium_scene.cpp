@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "assets/packed_resource.h"
@@ -13,6 +14,7 @@
 #include "platform/folders.h"
 #include "res/resource_ids.h"
 #include "scene/help_text.h"
+#include "scene/screen_projection.h"
 #include "settings/settings.h"
 
 namespace {
@@ -104,20 +106,150 @@ void CAquariumScene::StepScene(unsigned char& showHelp, int* cursorIdle) {
   StepBubblePass(m_bubbles, QIPAONUM);
 }
 
-void CAquariumScene::DrawScene(unsigned layers) {
-  SetUpFrameView(m_nViewWidth, m_nViewHeight, m_fCameraZ);
+void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rectCount) {
+  // The layers that cover the whole view, drawn once or once in each rectangle.
+  auto acrossView = [rects, rectCount](auto draw) {
+    if (rects == nullptr) {
+      draw();
+      return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < rectCount; ++i) {
+      glScissor(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+      draw();
+    }
+    glDisable(GL_SCISSOR_TEST);
+  };
+  SetUpFrameCamera(m_nViewWidth, m_nViewHeight, m_fCameraZ);
+  acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
   if ((layers & kHelpTextLayer) && m_bHelpShown) DrawHelpText();
   SetLightLevel(LIGHTQIANGDU);
-  if (layers & kBackgroundLayer) DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase);
+  if (layers & kBackgroundLayer)
+    acrossView([this] { DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase); });
   if (layers & kFishLayer) DrawFishPass(m_fish, m_texFish, m_fishFrame);
   if ((layers & kBackdropLayer) && BACKGROUND == 0 && Show_Terra != 0) {
     glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
-    glPushMatrix();
-    DrawBackdropSheet(m_net);
-    glPopMatrix();
+    acrossView([this] {
+      glPushMatrix();
+      DrawBackdropSheet(m_net);
+      glPopMatrix();
+    });
   }
   if (layers & kBubbleLayer) DrawBubblePass(m_bubbles, m_vEmitter);
   glDisable(GL_LIGHTING);
+}
+
+void CAquariumScene::MarkDamage(DamageGrid& grid) {
+  const ScreenProjection view(m_nViewWidth, m_nViewHeight, m_fCameraZ);
+  // Marks the window box of `count` scene points; all of the view when one is behind the eye.
+  auto markPoints = [&](const double(*p)[3], int count) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < count; ++i) {
+      float x, y;
+      if (!view.ToWindow(p[i][0], p[i][1], p[i][2], x, y)) {
+        grid.MarkAll();
+        return;
+      }
+      if (i == 0 || x < x0) x0 = x;
+      if (i == 0 || x > x1) x1 = x;
+      if (i == 0 || y < y0) y0 = y;
+      if (i == 0 || y > y1) y1 = y;
+    }
+    grid.MarkBox(x0, y0, x1, y1);
+  };
+
+  // Each fish quad by quad: a fish seen at a slant covers far less than its box.
+  constexpr int kMaxPoints = 512;
+  static float s_x[kMaxPoints], s_y[kMaxPoints];
+  for (int n = 0; n < m_fishFrame.nCount; ++n) {
+    const FishInFrame& f = m_fishFrame.fish[n];
+    const FishMesh mesh = m_fish[f.nSlot].DrawnMesh(f.nSpecies, f.drawing);
+    bool placed = mesh.points <= kMaxPoints;
+    for (int i = 0; placed && i < mesh.points; ++i) {
+      placed =
+          view.ToWindow(static_cast<double>(mesh.point[i][0]) + f.drawing.vPos[0],
+                        static_cast<double>(mesh.point[i][1]) + f.drawing.vPos[1],
+                        static_cast<double>(mesh.point[i][2]) + f.drawing.vPos[2], s_x[i], s_y[i]);
+    }
+    if (!placed) {
+      grid.MarkAll();
+      continue;
+    }
+    const unsigned short* strip = mesh.index;
+    for (int k = 0; k < mesh.strips; ++k) {
+      for (int v = 0; v + 3 < mesh.stripLength[k]; v += 2) {
+        float x0 = s_x[strip[v]], x1 = x0, y0 = s_y[strip[v]], y1 = y0;
+        for (int c = 1; c < 4; ++c) {
+          const float x = s_x[strip[v + c]], y = s_y[strip[v + c]];
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        grid.MarkBox(x0, y0, x1, y1);
+      }
+      strip += mesh.stripLength[k];
+    }
+  }
+
+  for (int k = 0; k < 3; ++k) {
+    float origin[3];
+    BubblePassOrigin(m_vEmitter[k], origin);
+    const CBubbleSystem& s = m_bubbles[k];
+    for (int i = 0; i < s.m_nQuads; ++i) {
+      const BubbleQuad& q = s.m_pQuads[i];
+      const double x = static_cast<double>(origin[0]) + q.x,
+                   y = static_cast<double>(origin[1]) + q.y;
+      const double z = static_cast<double>(origin[2]) + q.z;
+      const double corners[4][3] = {{x - q.s, y - q.s, z},
+                                    {x - q.s, y + q.s, z},
+                                    {x + q.s, y + q.s, z},
+                                    {x + q.s, y - q.s, z}};
+      markPoints(corners, 4);
+    }
+  }
+
+  if (m_bHelpShown) {
+    HelpLineBox boxes[kHelpLineCount];
+    HelpTextBoxes(boxes);
+    for (const HelpLineBox& b : boxes) {
+      double corners[8][3];
+      for (int c = 0; c < 8; ++c) {
+        corners[c][0] = (c & 1) ? b.x1 : b.x0;
+        corners[c][1] = (c & 2) ? b.y1 : b.y0;
+        corners[c][2] = (c & 4) ? b.z1 : b.z0;
+      }
+      markPoints(corners, 8);
+    }
+  }
+}
+
+bool CAquariumScene::WholeView::operator==(const WholeView& o) const {
+  return width == o.width && height == o.height && cameraZ == o.cameraZ && fog == o.fog &&
+         backFixed == o.backFixed && backColour == o.backColour && backGradient == o.backGradient &&
+         backColour1 == o.backColour1 && backColour2 == o.backColour2 &&
+         backCycling == o.backCycling && backPhase == o.backPhase &&
+         backdropMode == o.backdropMode && showBackdrop == o.showBackdrop && light == o.light &&
+         backdropTexture == o.backdropTexture && sheetPhase == o.sheetPhase;
+}
+
+CAquariumScene::WholeView CAquariumScene::WholeViewNow() const {
+  WholeView v;
+  v.width = m_nViewWidth;
+  v.height = m_nViewHeight;
+  v.cameraZ = m_fCameraZ;
+  v.fog = glIsEnabled(GL_FOG) != GL_FALSE;
+  v.backFixed = BACK_GUDING;
+  v.backColour = BACKCOLOR;
+  v.backGradient = BACK_MANJIANBIAN;
+  v.backColour1 = BACK_COLOR1;
+  v.backColour2 = BACK_COLOR2;
+  v.backCycling = BACK_AUTOJIANBIAN;
+  v.backPhase = m_backPhase.fPhase;
+  v.backdropMode = BACKGROUND;
+  v.showBackdrop = Show_Terra;
+  v.light = LIGHTQIANGDU;
+  v.backdropTexture = m_texBackdrop;
+  v.sheetPhase = m_sheetPhase.fPhase;
+  return v;
 }
 
 void CAquariumScene::RenderFrame(unsigned char& showHelp, int* cursorIdle) {

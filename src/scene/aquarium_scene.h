@@ -6,6 +6,7 @@
 #include "scene/backdrop.h"
 #include "scene/background.h"
 #include "scene/bubbles.h"
+#include "scene/damage_grid.h"
 #include "scene/fish_pass.h"
 #include "scene/scene_box.h"
 #include "scene/scene_gl.h"
@@ -62,9 +63,36 @@ class CAquariumScene {
   // The frame's drawing of what the last step left, in order: projection, camera, viewport and
   // clear; the help text; the light level; the background quad; the fish; the backdrop sheet;
   // the bubbles; lighting off. `layers` leaves pieces out (the benchmark's floor).
-  void DrawScene(unsigned layers = kAllLayers);
-  // One whole frame of one step: StepScene, then DrawScene. The view steps as many times as the
-  // ticks since its last frame before it draws (and then shows it: glFinish and the swap).
+  //
+  // Given `rects` (rectCount of them, none overlapping another), the frame redraws only them:
+  // the clear, the background quad and the sheet are cut to each rectangle in turn, and the
+  // fish, bubbles and text, which MarkDamage put inside them, are drawn as they are. Every
+  // pixel in the rectangles then ends as a whole frame would leave it, and the GL state too.
+  void DrawScene(unsigned layers = kAllLayers, const DamageRect* rects = nullptr,
+                 int rectCount = 0);
+  // Marks in `grid`, for the drawing of what the last step left, the tiles its fish (quad by
+  // quad), bubbles and help text (while shown) can draw on. No GL.
+  void MarkDamage(DamageGrid& grid);
+
+  // What every pixel of a drawing depends on, apart from where the fish, bubbles and text
+  // are: when it is not what the last drawing had, the whole picture has changed.
+  struct WholeView {
+    int width, height;
+    float cameraZ;
+    bool fog;
+    int backFixed, backColour, backGradient, backColour1, backColour2, backCycling;
+    float backPhase;
+    int backdropMode, showBackdrop, light;
+    unsigned int backdropTexture;
+    float sheetPhase;
+    bool operator==(const WholeView& o) const;
+    bool operator!=(const WholeView& o) const { return !(*this == o); }
+  };
+  // The scene's WholeView for its next drawing (fog is read from the current GL context).
+  WholeView WholeViewNow() const;
+  // One whole frame of one step: StepScene, then DrawScene (tests and tools that draw frames
+  // themselves). The view steps as many times as the ticks since its last frame, then its
+  // CFramePresenter draws what changed and shows it.
   void RenderFrame(unsigned char& showHelp, int* cursorIdle);
   // Releases what BuildScene made in the GL context, which must still be current (the view's
   // OnDestroy runs it before it lets the context go): the font's display lists and every

@@ -220,6 +220,10 @@ void StepBubblePass(CBubbleSystem systems[3], int qipaonum) {
   for (int k = 0; k < 3; ++k) systems[k].Step(BubbleCount(qipaonum));
 }
 
+void BubblePassOrigin(const float emitter[3], float origin[3]) {
+  for (int c = 0; c < 3; ++c) origin[c] = emitter[c] + kPassOffset[c];
+}
+
 void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3]) {
   glPushMatrix();
   glDisable(GL_FOG);

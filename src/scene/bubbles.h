@@ -72,6 +72,9 @@ void MoveBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const Sc
 
 // The frame's bubble step: each system steps with 110 - qipaonum bubbles.
 void StepBubblePass(CBubbleSystem systems[3], int qipaonum);
+// Where the bubble pass puts the quads of the system whose emitter is `emitter`: the emitter
+// moved by the pass's offset (5, -45, -60).
+void BubblePassOrigin(const float emitter[3], float origin[3]);
 // The frame's bubble pass: fog off, additive blending, no depth test; each system draws what
 // its step kept, at its emitter plus (5, -45, -60); state restored afterwards.
 void DrawBubblePass(CBubbleSystem systems[3], const float emitters[3][3]);

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,14 @@ constexpr int kFontCodes = 256;
 constexpr int kBuiltCodes = 255;  // code 255 keeps an empty list
 constexpr float kExtrusion = 0.2f;
 constexpr int kShownFrames = 200;
+constexpr float kInkMargin = 0.05f;  // em units around the measured ink
 
 struct HelpLine {
   float x, y, z;
   const char* text;
 };
 
-constexpr HelpLine kHelpLines[4] = {
+constexpr HelpLine kHelpLines[kHelpLineCount] = {
     {-5.5f, 2.0f, -60.0f, res::kHelpTitle},
     {-4.0f, -1.0f, -60.0f, res::kHelpMenu},
     {-4.0f, -2.0f, -60.0f, res::kHelpExit},
@@ -82,4 +84,25 @@ void DrawHelpText() {
     glPopMatrix();
   }
   if (textured) glEnable(GL_TEXTURE_2D);
+}
+
+void HelpTextBoxes(HelpLineBox boxes[kHelpLineCount]) {
+  for (int n = 0; n < kHelpLineCount; ++n) {
+    const HelpLine& line = kHelpLines[n];
+    // The pen starts at the line's origin and each glyph's list moves it by its advance.
+    float pen = 0.0f, x0 = 0.0f, x1 = 0.0f, y0 = 0.0f, y1 = 0.0f;
+    for (const char* c = line.text; *c != '\0'; ++c) {
+      const plat::GlyphMetrics& m = g_GlyphMetrics[static_cast<unsigned char>(*c)];
+      if (m.blackBoxX > 0.0f && m.blackBoxY > 0.0f) {
+        x0 = std::min(x0, pen + m.originX);
+        x1 = std::max(x1, pen + m.originX + m.blackBoxX);
+        y0 = std::min(y0, m.originY - m.blackBoxY);
+        y1 = std::max(y1, m.originY);
+      }
+      pen += m.advanceX;
+    }
+    boxes[n] = HelpLineBox{line.x + x0 - kInkMargin,         line.y + y0 - kInkMargin,
+                           line.z - kExtrusion - kInkMargin, line.x + x1 + kInkMargin,
+                           line.y + y1 + kInkMargin,         line.z + kInkMargin};
+  }
 }

@@ -20,3 +20,12 @@ void PrintOutline(const char* format, ...) __attribute__((format(printf, 1, 2)))
 bool StepHelpFrames(unsigned char& showHelp, int& helpFrames);
 // Draws the four lines in the camera's space, untextured, in the current colour.
 void DrawHelpText();
+
+// A box in the camera's space (the frame's modelview) around one drawn line of the help text.
+struct HelpLineBox {
+  float x0, y0, z0, x1, y1, z1;
+};
+constexpr int kHelpLineCount = 4;
+// The boxes that hold the ink of the four lines as DrawHelpText draws them with the font built
+// now (front and back faces, a little margin for the flattened curves).
+void HelpTextBoxes(HelpLineBox boxes[kHelpLineCount]);

@@ -1,4 +1,4 @@
-// SetUpSceneGl, SetUpFirstFrameFog, SetUpFrameView and SetLightLevel.
+// SetUpSceneGl, SetUpFirstFrameFog, SetUpFrameView (and its camera alone) and SetLightLevel.
 #include "scene/scene_gl.h"
 
 #include <GL/gl.h>
@@ -48,6 +48,11 @@ void SetUpFirstFrameFog() {
 }
 
 void SetUpFrameView(int width, int height, float cameraZ) {
+  SetUpFrameCamera(width, height, cameraZ);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SetUpFrameCamera(int width, int height, float cameraZ) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   const SceneFrustum f = FrustumForViewport(width, height);
@@ -58,7 +63,6 @@ void SetUpFrameView(int width, int height, float cameraZ) {
   gluLookAt(0.0, 0.0, cameraZ - 2.0, 0.0, 0.0, -500.0, 0.0, 1.0, 0.0);
 
   glViewport(0, 0, width, height);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void SetLightLevel(int lightqiangdu) {

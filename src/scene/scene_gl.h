@@ -13,6 +13,8 @@ void SetUpFirstFrameFog();
 // One frame's view of a viewport of width x height pixels: the frustum (0.4 on the shorter
 // side at the near plane 1, far plane 1000), the fixed camera, the viewport; then the clear.
 void SetUpFrameView(int width, int height, float cameraZ = kCameraZ);
+// The same view without the clear, for a frame that clears only parts of the buffer.
+void SetUpFrameCamera(int width, int height, float cameraZ = kCameraZ);
 // The frame's light level: light 1's ambient and diffuse at (100 - lightqiangdu) per cent,
 // and lighting on.
 void SetLightLevel(int lightqiangdu);

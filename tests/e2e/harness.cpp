@@ -481,8 +481,17 @@ bool WatchRepaints(const std::string& display, unsigned long window, Clock::time
 }  // namespace
 
 int Session::CountRepaints(unsigned long window, int atLeast, Ms timeout) {
+  // A frame that shows only what changed reaches the window as a burst of copies, which may
+  // come as several notices: notices this close together are one redraw.
+  constexpr Ms kBurst{4};
   int count = 0;
-  if (!WatchRepaints(display_, window, Clock::now() + timeout, [&] { return ++count >= atLeast; }))
+  Clock::time_point last{};
+  if (!WatchRepaints(display_, window, Clock::now() + timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        const bool next = count == 0 || now - last > kBurst;
+        last = now;
+        return next && ++count >= atLeast;
+      }))
     return -1;
   return count;
 }

@@ -99,7 +99,8 @@ class Session {
   Image Capture();
 
   // How many times the window's contents were redrawn, counted from outside through the X
-  // DAMAGE extension, waiting until `atLeast` or the deadline.
+  // DAMAGE extension, waiting until `atLeast` or the deadline. Notices within 4 ms of each
+  // other are one redraw.
   int CountRepaints(unsigned long window, int atLeast, Ms timeout);
   // The longest time the window went without a repaint while `during` passed, counted the same
   // way from the start of the watch to its end; `during` when the repaints cannot be watched.

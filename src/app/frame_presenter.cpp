@@ -1,0 +1,89 @@
+// CFramePresenter: the frame's damage, the choice between a whole and a partial frame, and
+// showing it.
+#include "app/frame_presenter.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+// Each rectangle costs a scissored clear and sheet of its own, about as much as redrawing this
+// many pixels of them on llvmpipe (30 us against 9 ns a pixel, two threads); past kMaxRects the
+// grid's coarser cells cost less.
+constexpr double kRectCostPixels = 3000.0;
+constexpr int kMaxRects = 160;
+// A frame in parts costs its pixels and its rectangles; past this share of the view's pixels
+// the whole frame costs less (at 320 x 240 a few dozen rectangles already do).
+constexpr double kWholeFrameShare = 0.8;
+// Rows of pixels per band of what is shown.
+constexpr int kShowBandRows = 64;
+
+}  // namespace
+
+bool CFramePresenter::PlanRects(int age, int width, int height) {
+  long area = 0;
+  if (!m_grid.RectsForAge(age, kMaxRects, m_rects, area)) return false;
+  m_nLastArea = area;
+  const double cost =
+      static_cast<double>(area) + kRectCostPixels * static_cast<double>(m_rects.size());
+  return cost <= kWholeFrameShare * width * height;
+}
+
+void CFramePresenter::ShowBoxesForRects(int height) {
+  // A copy to the window costs far more per call than per pixel, and outside the rectangles
+  // the back buffer holds what the window shows already: one box a band of rows covers every
+  // rectangle that reaches into the band.
+  m_boxes.clear();
+  for (int y0 = 0; y0 < height; y0 += kShowBandRows) {
+    const int y1 = y0 + kShowBandRows;
+    int left = 0, right = 0, bottom = 0, top = 0;
+    bool any = false;
+    for (const DamageRect& r : m_rects) {
+      const int rb = std::max(r.y, y0), rt = std::min(r.y + r.height, y1);
+      if (rb >= rt) continue;
+      if (!any || r.x < left) left = r.x;
+      if (!any || r.x + r.width > right) right = r.x + r.width;
+      if (!any || rb < bottom) bottom = rb;
+      if (!any || rt > top) top = rt;
+      any = true;
+    }
+    if (any) m_boxes.push_back({left, bottom, right - left, top - bottom});
+  }
+}
+
+void CFramePresenter::DrawFrame(CAquariumScene& scene, int steps, unsigned char& showHelp,
+                                int* cursorIdle) {
+  if (!m_bAttached) {
+    m_present.Attach();
+    m_bAttached = true;
+  }
+  // Only the drawings count: what the steps between them moved is where it was drawn and is.
+  for (int i = 0; i < steps; ++i) scene.StepScene(showHelp, cursorIdle);
+
+  const CAquariumScene::WholeView view = scene.WholeViewNow();
+  if (!m_bHaveView || view.width != m_lastView.width || view.height != m_lastView.height)
+    m_grid.Reset(view.width, view.height);
+  m_grid.BeginFrame(!m_bHaveView || view != m_lastView);
+  m_lastView = view;
+  m_bHaveView = true;
+  scene.MarkDamage(m_grid);
+
+  const int age = m_present.BackBufferAge();
+  const bool whole =
+      m_bWholeNext || m_bWholeOnly || age <= 0 || !PlanRects(age, view.width, view.height);
+  m_bWholeNext = false;
+  m_bLastWhole = whole;
+  if (whole) {
+    m_rects.clear();
+    m_nLastArea = static_cast<long>(view.width) * view.height;
+    scene.DrawScene();
+    glFinish();
+    m_present.ShowAll();
+    return;
+  }
+  scene.DrawScene(CAquariumScene::kAllLayers, m_rects.data(), static_cast<int>(m_rects.size()));
+  glFinish();
+  ShowBoxesForRects(view.height);
+  m_present.ShowParts(m_boxes.data(), static_cast<int>(m_boxes.size()));
+}

@@ -1,0 +1,51 @@
+// CFramePresenter: draws the frames of a scene into a view's GL drawable, redrawing only what can
+// have changed since the back buffer was drawn, and shows them.
+#pragma once
+#include <vector>
+
+#include "platform/gl_present.h"
+#include "scene/aquarium_scene.h"
+#include "scene/damage_grid.h"
+
+// Any view with a GL drawable and a scene draws its frames through one of these, with its
+// context current. A frame redraws the tiles where the fish, bubbles and help text are now and
+// where they were in the frames since the back buffer was drawn, and shows only those; every
+// pixel ends as a whole frame would leave it. A frame is drawn whole when the buffer's age is
+// unknown, in the first frames, when the whole picture changed (fog, the cycling background,
+// a resize, another light), after Invalidate, and when the damage is so large that the whole
+// frame costs less.
+class CFramePresenter {
+ public:
+  // One frame: `steps` steps of the scene, one drawing of what the last one left, glFinish, and
+  // showing it.
+  void DrawFrame(CAquariumScene& scene, int steps, unsigned char& showHelp, int* cursorIdle);
+  // The next frame is drawn and shown whole: the window was exposed (a menu, dialog or box
+  // closed over it) or its drawable changed.
+  void Invalidate() { m_bWholeNext = true; }
+  // Every frame whole, as frames were always drawn (the benchmark measures both in one run).
+  void SetWholeFramesOnly(bool whole) { m_bWholeOnly = whole; }
+
+  // What the last frame did, for the benchmark's report.
+  bool LastFrameWhole() const { return m_bLastWhole; }
+  long LastDamageArea() const { return m_nLastArea; }
+  int LastRectCount() const { return static_cast<int>(m_rects.size()); }
+  const char* ShowMethod() const { return m_present.Method(); }
+
+ private:
+  // Whether the last frame's damage can be drawn in rectangles rather than whole.
+  bool PlanRects(int age, int width, int height);
+  // The boxes to show for m_rects, fewer than they are, in a view `height` pixels high.
+  void ShowBoxesForRects(int height);
+
+  plat::GlPresent m_present;
+  bool m_bAttached = false;
+  DamageGrid m_grid;
+  CAquariumScene::WholeView m_lastView{};
+  bool m_bHaveView = false;
+  bool m_bWholeNext = true;
+  bool m_bWholeOnly = false;
+  bool m_bLastWhole = true;
+  long m_nLastArea = 0;
+  std::vector<DamageRect> m_rects;
+  std::vector<plat::GlPresent::Box> m_boxes;
+};
