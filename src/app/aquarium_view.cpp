@@ -29,8 +29,8 @@ constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
 // Double-buffered RGB with a deep depth buffer; the driver may grant a smaller one.
 constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
 
-// Debug builds (QUILLFIN_GL_CHECKS) name every GL error a frame left behind, so a long run
-// shows a state leak the picture would hide.
+}  // namespace
+
 void ReportGlErrors() {
 #ifdef QUILLFIN_GL_CHECKS
   static unsigned long s_frame = 0;
@@ -43,11 +43,19 @@ void ReportGlErrors() {
 #endif
 }
 
-}  // namespace
-
 ClientProjection ProjectionForClientSize(int cx, int cy) {
   if (cy == 0) cy = 1;
   return {cx, cy, static_cast<double>(cx) / cy};
+}
+
+void ApplyClientProjection(int cx, int cy) {
+  const ClientProjection p = ProjectionForClientSize(cx, cy);
+  glViewport(0, 0, p.width, p.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, p.aspect, 0.1, 400.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
 }
 
 CAquariumView::CAquariumView() { g_nCursorIdle = 0; }
@@ -126,13 +134,7 @@ void CAquariumView::ReportSamplesGranted() {
 void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
   m_presenter.Invalidate();
-  const ClientProjection p = ProjectionForClientSize(cx, cy);
-  glViewport(0, 0, p.width, p.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, p.aspect, 0.1, 400.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ApplyClientProjection(cx, cy);
 }
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
