@@ -26,8 +26,8 @@ namespace {
 constexpr uintptr_t kFrameTimer = 1;
 constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
 
-// Debug builds (QUILLFIN_GL_CHECKS) name every GL error a frame left behind, so a long run
-// shows a state leak the picture would hide.
+}  // namespace
+
 void ReportGlErrors() {
 #ifdef QUILLFIN_GL_CHECKS
   static unsigned long s_frame = 0;
@@ -40,11 +40,19 @@ void ReportGlErrors() {
 #endif
 }
 
-}  // namespace
-
 ClientProjection ProjectionForClientSize(int cx, int cy) {
   if (cy == 0) cy = 1;
   return {cx, cy, static_cast<double>(cx) / cy};
+}
+
+void ApplyClientProjection(int cx, int cy) {
+  const ClientProjection p = ProjectionForClientSize(cx, cy);
+  glViewport(0, 0, p.width, p.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, p.aspect, 0.1, 400.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
 }
 
 CAquariumView::CAquariumView() { g_nCursorIdle = 0; }
@@ -128,13 +136,7 @@ void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
   if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
   m_presenter.Invalidate();
-  const ClientProjection p = ProjectionForClientSize(cx, cy);
-  glViewport(0, 0, p.width, p.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, p.aspect, 0.1, 400.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ApplyClientProjection(cx, cy);
   // An ordinary window changes size; the full-screen frame keeps the one the scene was built for.
   if (cx > 0 && cy > 0 && (cx != m_scene.m_nViewWidth || cy != m_scene.m_nViewHeight))
     m_scene.Resize(cx, cy);

@@ -31,6 +31,12 @@ struct ClientProjection {
   double aspect;
 };
 ClientProjection ProjectionForClientSize(int cx, int cy);
+// Debug builds (QUILLFIN_GL_CHECKS) name every GL error a frame left behind, so a long run
+// shows a state leak the picture would hide; other builds do nothing.
+void ReportGlErrors();
+// Sets that viewport and a 45-degree perspective for it in the current context, and leaves the
+// model-view matrix the identity: what a view does on a size change.
+void ApplyClientProjection(int cx, int cy);
 
 class CAquariumView : public plat::Window {
  public:

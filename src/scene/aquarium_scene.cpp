@@ -83,6 +83,8 @@ bool CAquariumScene::BuildScene(int width, int height, Role role) {
   return true;
 }
 
+void CAquariumScene::SkipFirstFrameFog() { glDisable(GL_FOG); }
+
 void CAquariumScene::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   ComputeSceneBounds(width, height);

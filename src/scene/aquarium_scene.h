@@ -49,6 +49,9 @@ class CAquariumScene {
   // settings, since the primary scene's build has loaded them already.
   enum class Role { kPrimary, kOtherDisplay };
   bool BuildScene(int width, int height, Role role = Role::kPrimary);
+  // Leaves the first frame unfogged, so it looks like every later one. The program's own first
+  // frame is fogged white; a saver copy blanking a dark screen would flash with it.
+  void SkipFirstFrameFog();
   // Follows a viewport of width x height pixels, for a window whose size changes (the
   // full-screen view keeps the screen's size and never calls it): the frustum and viewport of
   // the next frames, and the scene box with what is measured against it, the backdrop net (at

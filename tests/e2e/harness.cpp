@@ -332,10 +332,13 @@ int Session::RunToEnd(const std::vector<std::string>& args, std::string* out, st
   return status;
 }
 
+std::string Session::StartedProgramLogPath(const std::string& program) const {
+  return ArtifactPath(Sanitised(program) + ".log");
+}
+
 pid_t Session::StartProgram(const std::vector<std::string>& argv) {
   if (!ok() || argv.empty()) return -1;
-  const int log =
-      open(ArtifactPath(Sanitised(argv[0]) + ".log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const int log = open(StartedProgramLogPath(argv[0]).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   const pid_t pid = Spawn(argv, Environment(), log, log);
   if (log >= 0) close(log);
   if (pid > 0) launched_.push_back(pid);

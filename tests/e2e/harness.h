@@ -122,6 +122,8 @@ class Session {
   std::string ReadSettingsFile() const;
   // The log that the programs' standard output and error are appended to, run after run.
   std::string ProgramLogPath() const { return ArtifactPath("quillfin.log"); }
+  // The log of what StartProgram started as argv[0] == `program`.
+  std::string StartedProgramLogPath(const std::string& program) const;
 
   // Runs an X tool on this display; its standard output in *out. False when it failed.
   bool RunTool(const std::vector<std::string>& argv, std::string* out = nullptr,
