@@ -43,9 +43,9 @@ struct OptionEntry {
 // In this order the usage text lists them.
 const OptionEntry kOptions[] = {
     {OptionId::kWindow, "window", ValueKind::kNone, "", 0, 0,
-     "an ordinary, resizable window instead of the full screen"},
+     "an ordinary 1280x720 window, which can be resized"},
     {OptionId::kDisplay, "display", ValueKind::kNumber, "N", 0, INT_MAX,
-     "only display N (0 is the first)"},
+     "only display N (0 is the primary one)"},
     {OptionId::kRoot, "root", ValueKind::kNone, "", 0, 0,
      "draw into the screensaver daemon's window, else the root"},
     {OptionId::kWindowId, "window-id", ValueKind::kWindowId, "ID", 0, 0,

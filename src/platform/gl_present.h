@@ -49,6 +49,8 @@ class GlPresent {
   // Frames go to the screen by copying from the back buffer, which then keeps its pixels: the
   // driver's swap does not say how old the buffer it hands back is.
   bool copying_ = false;
+  // A swap after a resize gave the back buffer its new size: the next frame draws it whole.
+  bool resizedBySwap_ = false;
   int swaps_ = 0;  // swaps made, until the driver's age is known to be useful or not
   bool ageWorks_ = false;
   int shownSize_[2] = {-1, -1};  // the drawable's size when its back buffer was last shown

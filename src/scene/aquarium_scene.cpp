@@ -51,9 +51,10 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
   m_sceneBox = SceneBoxForScreen(m_nViewWidth, m_nViewHeight);
 }
 
-bool CAquariumScene::BuildScene(int width, int height) {
+bool CAquariumScene::BuildScene(int width, int height, Role role) {
   m_bBuilt = true;
-  CreateOutlineFont();
+  m_bHasFont = role == Role::kPrimary;
+  if (m_bHasFont) CreateOutlineFont();
   SetUpSceneGl();
 
   const std::string folder = GetWindowsFolder();
@@ -73,7 +74,7 @@ bool CAquariumScene::BuildScene(int width, int height) {
     }
   }
 
-  LoadSettings();
+  if (role == Role::kPrimary) LoadSettings();
 
   SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
@@ -122,7 +123,7 @@ void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rec
   };
   SetUpFrameCamera(m_nViewWidth, m_nViewHeight, m_fCameraZ);
   acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
-  if ((layers & kHelpTextLayer) && m_bHelpShown) DrawHelpText();
+  if ((layers & kHelpTextLayer) && m_bHelpShown && m_bHasFont) DrawHelpText();
   SetLightLevel(LIGHTQIANGDU);
   if (layers & kBackgroundLayer)
     acrossView([this] { DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase); });
@@ -260,7 +261,8 @@ void CAquariumScene::RenderFrame(unsigned char& showHelp, int* cursorIdle) {
 void CAquariumScene::FreeScene() {
   if (!m_bBuilt) return;
   m_bBuilt = false;
-  DeleteOutlineFont();
+  if (m_bHasFont) DeleteOutlineFont();
+  m_bHasFont = false;
   DeleteTexture(m_texBackdrop);
   for (unsigned int& texture : m_texFish) DeleteTexture(texture);
   for (CBubbleSystem& bubbles : m_bubbles) DeleteTexture(bubbles.m_texBubble);

@@ -24,5 +24,4 @@ void StepFishPass(CFish fish[kMaxFish], int warmup, FishPassFrame& frame);
 
 // The drawing: for each fish the step kept, bind its species' entry of texFish, push, translate
 // to where it is drawn, Draw, pop.
-void DrawFishPass(CFish fish[kMaxFish], const unsigned int texFish[12],
-                  const FishPassFrame& frame);
+void DrawFishPass(CFish fish[kMaxFish], const unsigned int texFish[12], const FishPassFrame& frame);
