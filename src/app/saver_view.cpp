@@ -2,8 +2,6 @@
 // changes and the quiet end.
 #include "app/saver_view.h"
 
-#include <GL/gl.h>
-
 #include <string>
 
 #include "app/aquarium_view.h"
@@ -69,6 +67,8 @@ void CSaverView::RunFrames() {
     if (change == plat::ForeignWindow::Change::kGone) return;
     if (change == plat::ForeignWindow::Change::kResized)
       OnSize(m_window.Width(), m_window.Height());
+    else if (change == plat::ForeignWindow::Change::kExposed)
+      OnExpose();
     const int64_t now = pacer.NowUs();
     if (m_frameCap.FrameDue(now)) {
       BuildFrame(m_pace.StepsForFrame(now));
@@ -80,13 +80,12 @@ void CSaverView::RunFrames() {
 }
 
 void CSaverView::BuildFrame(int steps) {
-  for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp, nullptr);
-  m_scene.DrawScene();
-  glFinish();
-  plat::GlContext::SwapCurrentBuffers();
+  m_presenter.DrawFrame(m_scene, steps, m_bShowHelp, nullptr);
 }
 
 void CSaverView::OnSize(int cx, int cy) {
   m_scene.Resize(cx, cy);
   ApplyClientProjection(cx, cy);
+  m_presenter.UseDrawableSize(cx, cy);
+  m_presenter.Invalidate();
 }

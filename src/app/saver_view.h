@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/frame_pace.h"
+#include "app/frame_presenter.h"
 #include "app/frame_rate_cap.h"
 #include "app/run_mode.h"
 #include "platform/foreign_window.h"
@@ -26,16 +27,19 @@ class CSaverView {
   int Main();
 
   // One frame as the loop shows it: `steps` steps of the scene (one for each tick since the
-  // last frame, as CFramePace counts them) and its drawing, then glFinish and the buffer swap.
+  // last frame, as CFramePace counts them), then what changed drawn and shown.
   void BuildFrame(int steps = 1);
   // The window's size changed: the scene, the viewport and the projection follow it.
   void OnSize(int cx, int cy);
+  // Part of the window was covered: the next frame is drawn and shown whole.
+  void OnExpose() { m_presenter.Invalidate(); }
 
   plat::ForeignWindow m_window;
   plat::GlContext m_glContext;
   CAquariumScene m_scene;
   CFrameRateCap m_frameCap;  // --max-fps
   CFramePace m_pace;         // the steps each frame takes
+  CFramePresenter m_presenter;  // draws only what changed since the back buffer was drawn
 
  private:
   // The scene built for the window's size from the settings (read only) and the built-in

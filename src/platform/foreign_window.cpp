@@ -193,8 +193,9 @@ bool ForeignWindow::Open(unsigned long id, std::string* error) {
   window_ = id;
   width_ = attributes.width;
   height_ = attributes.height;
-  // Structure events only: size changes and the window's destruction.
-  XSelectInput(display_, window_, StructureNotifyMask);
+  // Size changes, the window's destruction, and exposures (what was covered must be drawn
+  // again): none of these is a selection only one client may hold.
+  XSelectInput(display_, window_, StructureNotifyMask | ExposureMask);
   g_window = window_;
   g_gone = false;
 
@@ -237,6 +238,7 @@ bool ForeignWindow::CreateChild(int screen, std::string* error) {
     return false;
   }
   g_child = child_;
+  XSelectInput(display_, child_, ExposureMask);
   XMapWindow(display_, child_);
   return true;
 }
@@ -256,12 +258,16 @@ ForeignWindow::Change ForeignWindow::Poll() {
                (event.xconfigure.width != width_ || event.xconfigure.height != height_)) {
       width_ = event.xconfigure.width;
       height_ = event.xconfigure.height;
-      if (change == Change::kNone) change = Change::kResized;
+      if (change == Change::kNone || change == Change::kExposed) change = Change::kResized;
+    } else if (event.type == Expose && change == Change::kNone) {
+      change = Change::kExposed;
     }
   }
   if (change == Change::kResized && child_) {
+    // Done before the next frame is drawn, which is drawn whole at the new size: frames after
+    // it redraw only what changed.
     XResizeWindow(display_, child_, width_, height_);
-    XFlush(display_);
+    XSync(display_, False);
   }
   return change;
 }

@@ -12,7 +12,7 @@ namespace plat {
 // buffer (a daemon that found no GL visual gives its default one) or has an alpha channel, into
 // a child window of ours that covers it with an opaque visual that has both, so the picture is
 // the same. The window's
-// structure events come to a connection of our own: SDL selects none on a window it did not
+// structure and exposure events come to a connection of our own: SDL selects none on a window it did not
 // make, and nothing else is selected on it (only one client may have button presses, and asking
 // for them would fail the whole request).
 class ForeignWindow {
@@ -20,6 +20,7 @@ class ForeignWindow {
   enum class Change {
     kNone,
     kResized,  // Width and Height give the new size
+    kExposed,  // part of the picture was covered and must be drawn again
     kGone,     // the window was destroyed; nothing can be drawn any more
   };
 
@@ -39,7 +40,7 @@ class ForeignWindow {
   // for the user in *error, when there is no such window or no GL visual to draw with.
   bool Open(unsigned long id, std::string* error);
   // Reads what happened to the window since the last call, without waiting; kGone wins over a
-  // size change. Also drains SDL's own event queue, which nothing else reads.
+  // size change, and a size change over an exposure. Also drains SDL's own event queue, which nothing else reads.
   Change Poll();
 
   unsigned long Id() const { return window_; }

@@ -113,6 +113,11 @@ void GlPresent::Attach() {
 
 void GlPresent::DrawableSize(int& width, int& height) const {
   width = height = 0;
+  if (ownerSize_[0] > 0 && ownerSize_[1] > 0) {
+    width = ownerSize_[0];
+    height = ownerSize_[1];
+    return;
+  }
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   if (window) SDL_GL_GetDrawableSize(window, &width, &height);
 }

@@ -154,6 +154,34 @@ TEST(SaverCopies, FollowTheWindowsSize) {
   }
 }
 
+// A copy redraws only what moved between frames; what another window covered must be drawn
+// again all the same once it goes (the daemon's own dialogs open over the saver).
+TEST(SaverCopies, RepaintWhatAnotherWindowCovered) {
+  for (Visual visual : {Visual::kGlWithDepth, Visual::kNoDepth}) {
+    const char* what = visual == Visual::kNoDepth ? "without depth" : "with depth";
+    e2e::Session s(1280, 720);
+    ASSERT_TRUE(s.ok()) << s.error();
+    StandInDaemon daemon(s.display());
+    // Large enough that frames are drawn in parts.
+    const unsigned long id = daemon.MakeWindow(0, 0, 1280, 720, visual);
+    ASSERT_NE(id, 0ul);
+    const pid_t pid = s.Launch({}, {"-window-id", Hex(id)});
+    ASSERT_GT(pid, 0);
+    e2e::PictureFacts facts;
+    ASSERT_TRUE(WaitForScene(daemon, id, &facts)) << what << ": " << Describe(facts);
+    for (int round = 0; round < 3; ++round) {
+      // A black window over the middle of the picture, for a few frames.
+      const unsigned long cover = daemon.MakeWindow(200, 120, 880, 480, Visual::kGlWithDepth);
+      ASSERT_NE(cover, 0ul);
+      std::this_thread::sleep_for(Ms{300});
+      daemon.Destroy(cover);
+      EXPECT_TRUE(WaitForScene(daemon, id, &facts, Ms{1500}))
+          << what << ", round " << round << ": " << Describe(facts);
+    }
+    EXPECT_TRUE(s.IsRunning(pid)) << what;
+  }
+}
+
 // The program of its own opens on a fogged white frame; a saver copy must not flash. At one
 // frame a second the first frame stays on the screen long enough to be seen.
 TEST(SaverCopies, FirstFrameShownIsAlreadyTheScene) {
