@@ -37,8 +37,8 @@ class CSaverView {
   plat::ForeignWindow m_window;
   plat::GlContext m_glContext;
   CAquariumScene m_scene;
-  CFrameRateCap m_frameCap;  // --max-fps
-  CFramePace m_pace;         // the steps each frame takes
+  CFrameRateCap m_frameCap;     // --max-fps
+  CFramePace m_pace;            // the steps each frame takes
   CFramePresenter m_presenter;  // draws only what changed since the back buffer was drawn
 
  private:
