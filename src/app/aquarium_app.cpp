@@ -1,8 +1,15 @@
-// CAquariumApp::InitInstance: the two instance locks, then the frame, shown over the screen.
+// CAquariumApp::InitInstance: the displays' layout, the two instance locks, then the frame over
+// the primary display and one over each other display (or one ordinary window).
 #include "app/aquarium_app.h"
 
+#include <string>
+
+#include "app/display_frame.h"
+#include "app/display_layout.h"
 #include "app/main_frame.h"
 #include "platform/instance_lock.h"
+#include "platform/log.h"
+#include "platform/screen.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 
@@ -10,6 +17,19 @@ CAquariumApp::CAquariumApp(const CommandLine& options) : m_options(options) {}
 CAquariumApp::~CAquariumApp() = default;
 
 bool CAquariumApp::InitInstance() {
+  // A display that is not there is a mistake on the command line: it ends the program before
+  // anything is taken or shown.
+  std::vector<DisplayWindow> layout;
+  std::string error;
+  if (!LayOutDisplays(plat::Screen::Displays(), m_options.display, m_options.window, &layout,
+                      &error)) {
+    plat::Log("%s", error.c_str());
+    m_nStartStatus = 2;
+    return false;
+  }
+  // The primary window's display is where dialogs, menus and message boxes go.
+  plat::Screen::SetHome(layout.front().display);
+
   // Both locks are held until the process ends; the system drops them then.
   static plat::InstanceLock s_firstLock;
   static plat::InstanceLock s_appLock;
@@ -21,16 +41,30 @@ bool CAquariumApp::InitInstance() {
   m_pFrame = std::make_unique<CMainFrame>();
   m_pFrame->m_wndView.SetMaxFps(m_options.maxFps);
   m_pFrame->m_wndView.m_msaaOption = m_options.msaa;
+  m_pFrame->SetPlacement(
+      m_options.window ? plat::FrameMode::kWindowed : plat::FrameMode::kFullScreen,
+      layout.front().rect);
   SetMainWindow(m_pFrame.get());
   if (!m_pFrame->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
     return false;
   m_pFrame->CenterWindow();
   m_pFrame->UpdateWindow();
-  m_pFrame->ShowWindow(plat::ShowCommand::kShowMaximized);
+  // The other displays' frames are shown first, so that the main frame, shown last, is the one
+  // a window manager gives the keyboard to.
+  for (std::size_t i = 1; i < layout.size(); ++i) {
+    auto frame = std::make_unique<CDisplayFrame>(m_pFrame->m_wndView);
+    if (!frame->Open(layout[i].rect, m_options.maxFps)) continue;
+    frame->ShowWindow(plat::ShowCommand::kShowNoActivate);
+    m_displayFrames.push_back(std::move(frame));
+  }
+  m_pFrame->ShowWindow(m_options.window ? plat::ShowCommand::kShowNormal
+                                        : plat::ShowCommand::kShowMaximized);
   return true;
 }
 
 int CAquariumApp::ExitInstance(int code) {
-  m_pFrame.reset();  // while SDL still runs, so its windows go with it
-  return App::ExitInstance(code);
+  // While SDL still runs, so their windows go with them.
+  m_displayFrames.clear();
+  m_pFrame.reset();
+  return App::ExitInstance(m_nStartStatus != 0 ? m_nStartStatus : code);
 }

@@ -1,11 +1,14 @@
-// CAquariumApp: single-instance start-up and the main frame.
+// CAquariumApp: single-instance start-up and the main frame, with a frame on every further
+// display.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "app/command_line.h"
 #include "platform/app.h"
 
 class CMainFrame;
+class CDisplayFrame;
 
 class CAquariumApp : public plat::App {
  public:
@@ -17,4 +20,7 @@ class CAquariumApp : public plat::App {
  private:
   const CommandLine m_options;
   std::unique_ptr<CMainFrame> m_pFrame;  // the main window, made by InitInstance
+  // The aquarium on the other displays, when there are several.
+  std::vector<std::unique_ptr<CDisplayFrame>> m_displayFrames;
+  int m_nStartStatus = 0;  // 2 when --display names a display that is not there
 };

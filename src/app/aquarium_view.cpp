@@ -26,11 +26,8 @@ namespace {
 constexpr uintptr_t kFrameTimer = 1;
 constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
 
-// Double-buffered RGB with a deep depth buffer; the driver may grant a smaller one.
-constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
+}  // namespace
 
-// Debug builds (QUILLFIN_GL_CHECKS) name every GL error a frame left behind, so a long run
-// shows a state leak the picture would hide.
 void ReportGlErrors() {
 #ifdef QUILLFIN_GL_CHECKS
   static unsigned long s_frame = 0;
@@ -43,11 +40,19 @@ void ReportGlErrors() {
 #endif
 }
 
-}  // namespace
-
 ClientProjection ProjectionForClientSize(int cx, int cy) {
   if (cy == 0) cy = 1;
   return {cx, cy, static_cast<double>(cx) / cy};
+}
+
+void ApplyClientProjection(int cx, int cy) {
+  const ClientProjection p = ProjectionForClientSize(cx, cy);
+  glViewport(0, 0, p.width, p.height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(45.0, p.aspect, 0.1, 400.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
 }
 
 CAquariumView::CAquariumView() { g_nCursorIdle = 0; }
@@ -82,7 +87,11 @@ void CAquariumView::InitScene() {
     m_glContext.MakeCurrent(*m_pDC);
     ReportSamplesGranted();
   }
-  if (!m_scene.BuildScene(plat::Screen::Width(), plat::Screen::Height())) {
+  // The frame covers the screen, or is the ordinary window the user asked for.
+  const plat::Rect frame = TopLevel()->ClientRect();
+  const int width = frame.IsEmpty() ? plat::Screen::Width() : frame.Width();
+  const int height = frame.IsEmpty() ? plat::Screen::Height() : frame.Height();
+  if (!m_scene.BuildScene(width, height)) {
     plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
     return;
   }
@@ -125,14 +134,12 @@ void CAquariumView::ReportSamplesGranted() {
 
 void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
+  if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
   m_presenter.Invalidate();
-  const ClientProjection p = ProjectionForClientSize(cx, cy);
-  glViewport(0, 0, p.width, p.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, p.aspect, 0.1, 400.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  ApplyClientProjection(cx, cy);
+  // An ordinary window changes size; the full-screen frame keeps the one the scene was built for.
+  if (cx > 0 && cy > 0 && (cx != m_scene.m_nViewWidth || cy != m_scene.m_nViewHeight))
+    m_scene.Resize(cx, cy);
 }
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
@@ -145,6 +152,7 @@ void CAquariumView::OnPaint() {
 }
 
 void CAquariumView::RenderFrame(int steps) {
+  if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
   m_presenter.DrawFrame(m_scene, steps, m_bShowHelp, &g_nCursorIdle);
 }
 
@@ -180,6 +188,7 @@ void CAquariumView::OnTimer(uintptr_t id) {
 }
 
 void CAquariumView::OnDestroy() {
+  if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
   m_scene.FreeScene();  // while the context is still current
   plat::GlContext::ReleaseCurrent();
   m_glContext.Delete();

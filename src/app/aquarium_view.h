@@ -10,6 +10,7 @@
 #include "app/multisample_choice.h"
 #include "platform/gl_context.h"
 #include "platform/gl_drawable.h"
+#include "platform/pixel_format.h"
 #include "platform/window.h"
 #include "scene/aquarium_scene.h"
 
@@ -19,6 +20,10 @@ class CCustomBackgroundDlg;
 // Frames since the mouse last moved (or a menu or dialog opened); the cursor hides at 100.
 extern int g_nCursorIdle;
 
+// Double-buffered RGB with a deep depth buffer; the driver may grant a smaller one. Every frame
+// that draws the aquarium asks for it.
+constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
+
 // The viewport and aspect that OnSize sets for a client area of cx x cy pixels (a zero height
 // counts as 1).
 struct ClientProjection {
@@ -26,6 +31,12 @@ struct ClientProjection {
   double aspect;
 };
 ClientProjection ProjectionForClientSize(int cx, int cy);
+// Debug builds (QUILLFIN_GL_CHECKS) name every GL error a frame left behind, so a long run
+// shows a state leak the picture would hide; other builds do nothing.
+void ReportGlErrors();
+// Sets that viewport and a 45-degree perspective for it in the current context, and leaves the
+// model-view matrix the identity: what a view does on a size change.
+void ApplyClientProjection(int cx, int cy);
 
 class CAquariumView : public plat::Window {
  public:
@@ -33,17 +44,19 @@ class CAquariumView : public plat::Window {
   ~CAquariumView() override;
 
   // The one-time set-up from OnCreate: DC object, pixel format and context, the scene built
-  // for the screen's size, then the two hidden dialogs.
+  // for the frame's size (the screen's, unless the frame is an ordinary window), then the two
+  // hidden dialogs.
   void InitScene();
   // Chooses and sets the pixel format on m_pDC, multisampled as m_msaaOption, QUILLFIN_MSAA or
   // the renderer decide; reports a failure in a message box.
   bool SetupPixelFormat();
   // Says on stderr when the drawable has other than the samples --msaa or QUILLFIN_MSAA asked for.
   void ReportSamplesGranted();
-  // One frame: `steps` steps of the scene with this view's help flag and the cursor's idle
-  // count, one drawing, drawn and shown by the presenter (which redraws only what changed; a
-  // paint draws it whole). A tick or a paint steps as many times as the pace says; the
-  // benchmark draws one step a frame.
+  // One frame, in this view's context (the frames on other displays have their own): `steps`
+  // steps of the scene with this view's help flag and the cursor's idle count, one drawing,
+  // drawn and shown by the presenter (which redraws only what changed; a paint draws it
+  // whole). A tick or a paint steps as many times as the pace says; the benchmark draws one
+  // step a frame.
   void RenderFrame(int steps = 1);
   // At most `fps` frames a second (0: every tick), the scene still stepped at the 64 Hz pace.
   void SetMaxFps(int fps);

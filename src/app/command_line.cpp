@@ -43,9 +43,9 @@ struct OptionEntry {
 // In this order the usage text lists them.
 const OptionEntry kOptions[] = {
     {OptionId::kWindow, "window", ValueKind::kNone, "", 0, 0,
-     "an ordinary, resizable window instead of the full screen"},
+     "an ordinary 1280x720 window, which can be resized"},
     {OptionId::kDisplay, "display", ValueKind::kNumber, "N", 0, INT_MAX,
-     "only display N (0 is the first)"},
+     "only display N (0 is the primary one)"},
     {OptionId::kRoot, "root", ValueKind::kNone, "", 0, 0,
      "draw into the screensaver daemon's window, else the root"},
     {OptionId::kWindowId, "window-id", ValueKind::kWindowId, "ID", 0, 0,
@@ -110,23 +110,38 @@ bool ParseDigits(const std::string& text, int base, long long limit, long long* 
   return true;
 }
 
+enum class WindowIdForm { kOk, kNotANumber, kOutOfRange };
+
+WindowIdForm ReadWindowId(const std::string& text, unsigned long* out) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  long long number = 0;
+  if (!ParseDigits(hex ? text.substr(2) : text, hex ? 16 : 10, 0xFFFFFFFFLL, &number) ||
+      number < 0) {
+    return WindowIdForm::kNotANumber;
+  }
+  if (number == 0 || number > 0xFFFFFFFFLL) return WindowIdForm::kOutOfRange;
+  *out = static_cast<unsigned long>(number);
+  return WindowIdForm::kOk;
+}
+
 // Checks one value and stores it; false with the reason in *error.
 bool TakeValue(const OptionEntry& entry, const std::string& text, CommandLine* out,
                std::string* error) {
   const std::string option = std::string("--") + entry.name;
   long long number = 0;
   if (entry.kind == ValueKind::kWindowId) {
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    if (!ParseDigits(hex ? text.substr(2) : text, hex ? 16 : 10, 0xFFFFFFFFLL, &number) ||
-        number < 0) {
-      *error = option + ": " + Quoted(text) + " is not a window id (0x... or decimal)";
-      return false;
+    unsigned long id = 0;
+    switch (ReadWindowId(text, &id)) {
+      case WindowIdForm::kNotANumber:
+        *error = option + ": " + Quoted(text) + " is not a window id (0x... or decimal)";
+        return false;
+      case WindowIdForm::kOutOfRange:
+        *error = option + ": " + text + " is not an X window id";
+        return false;
+      case WindowIdForm::kOk:
+        break;
     }
-    if (number == 0 || number > 0xFFFFFFFFLL) {
-      *error = option + ": " + text + " is not an X window id";
-      return false;
-    }
-    out->windowId = static_cast<unsigned long>(number);
+    out->windowId = id;
     return true;
   }
   if (!ParseDigits(text, 10, static_cast<long long>(INT_MAX) + 1, &number)) {
@@ -240,6 +255,10 @@ bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std:
   }
   *out = parsed;
   return true;
+}
+
+bool ParseWindowId(const std::string& text, unsigned long* out) {
+  return ReadWindowId(text, out) == WindowIdForm::kOk;
 }
 
 std::string UsageText() {

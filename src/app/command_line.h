@@ -25,6 +25,10 @@ struct CommandLine {
 // value, with one line in *error that names the option and what was wrong.
 bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std::string* error);
 
+// An X window id as the command line and the daemons' environment give it: "0x" (or "0X") and
+// hex digits, or decimal digits; false for anything else, 0, or a value above 32 bits.
+bool ParseWindowId(const std::string& text, unsigned long* out);
+
 // The --help text: what the program is, then every option on a line of its own.
 std::string UsageText();
 // "quillfin " and the version.

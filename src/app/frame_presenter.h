@@ -22,6 +22,9 @@ class CFramePresenter {
   // The next frame is drawn and shown whole: the window was exposed (a menu, dialog or box
   // closed over it) or its drawable changed.
   void Invalidate() { m_bWholeNext = true; }
+  // The drawable is `width` x `height` pixels, for a window whose size SDL does not follow (a
+  // daemon's window): the first frame at a new size is swapped, which gives the back buffer it.
+  void UseDrawableSize(int width, int height) { m_present.UseDrawableSize(width, height); }
   // Every frame whole, as frames were always drawn (the benchmark measures both in one run).
   void SetWholeFramesOnly(bool whole) { m_bWholeOnly = whole; }
 

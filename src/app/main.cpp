@@ -1,10 +1,14 @@
 // Program entry: the command line first (a bad one stops the program before anything opens),
-// then the embedded resources and the application.
+// then the embedded resources, and then the application or, in a screensaver daemon's window,
+// a saver copy.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/aquarium_app.h"
 #include "app/command_line.h"
+#include "app/run_mode.h"
+#include "app/saver_view.h"
 #include "embedded_resources.h"
 #include "platform/log.h"
 #include "settings/settings_overrides.h"
@@ -24,11 +28,18 @@ int main(int argc, char** argv) {
     std::puts(VersionText().c_str());
     return 0;
   }
+  const RunChoice choice = ChooseRunMode(options, std::getenv("XSCREENSAVER_WINDOW"),
+                                         std::getenv("XSCREENSAVER_SAVER_INDEX"));
+  if (!choice.warning.empty()) plat::Log("%s", choice.warning.c_str());
   SetSettingsOverrides(options.scene);
 
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);
   plat::Resources::Install(table, count, true);
+  if (choice.saver) {
+    CSaverView saver(options, choice);
+    return saver.Main();
+  }
   CAquariumApp app(options);
   return app.Main();
 }

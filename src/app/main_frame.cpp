@@ -1,5 +1,5 @@
-// CMainFrame: creation of the view, decorations stripped, focus and commands passed on, and
-// Escape, which ends the program on the spot.
+// CMainFrame: creation of the view, decorations stripped (kept for --window), focus and
+// commands passed on, and Escape, which ends the program on the spot.
 #include "app/main_frame.h"
 
 #include "platform/app.h"
@@ -35,6 +35,8 @@ int CMainFrame::OnCreate(const plat::CreateStruct& cs) {
                         plat::Rect{}, this, plat::kIdPaneFirst)) {
     return -1;
   }
+  // An ordinary window (--window) keeps its title bar and edges.
+  if (IsWindowed()) return 0;
   ModifyStyle(plat::kStyleCaption | plat::kStyleSysMenu | plat::kStyleMinimizeBox, 0);
   ModifyStyle(plat::kStyleBorder, 0);
   ModifyStyleEx(plat::kExStyleClientEdge, 0);

@@ -1,4 +1,5 @@
-// CMainFrame: the borderless frame over the whole screen that holds the view.
+// CMainFrame: the frame that holds the view: borderless over the primary display, or an
+// ordinary window with --window.
 #pragma once
 
 #include "app/aquarium_view.h"

@@ -33,4 +33,6 @@ std::string GetWindowsFolder() {
   return *folder;
 }
 
+void UseWindowsFolder(const std::string& folder) { LookedUp() = folder; }
+
 void ForgetWindowsFolderForTesting() { LookedUp().reset(); }

@@ -7,6 +7,10 @@
 // up; a failure is reported then, on standard error and in the one "Error Find TempPath." box,
 // and every later call gives the same answer without a word.
 std::string GetWindowsFolder();
+// This run keeps its files in `folder` (ending in '/'; "" for none) instead of the platform
+// folder, with no lookup and no report: a saver copy unpacks the built-in pictures and sound
+// into a private folder of its own, so copies started together never share a file.
+void UseWindowsFolder(const std::string& folder);
 // Tests only: the next call looks the folder up afresh (after a test has changed HOME or
 // XDG_CONFIG_HOME).
 void ForgetWindowsFolderForTesting();

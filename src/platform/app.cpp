@@ -525,6 +525,10 @@ void App::TranslateWindowEvent(const SDL_Event& e) {
       break;
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // A gain the focus has since moved on from is stale: acting on it would take the focus
+      // back, and two windows of ours (frames on two monitors) would then hand it to each other
+      // for ever.
+      if (SDL_GetKeyboardFocus() != top->NativeWindow()) break;
       if (!modal_.empty() && !modal_.back().window->IsSelfOrDescendant(top)) break;
       if (!(top->ExStyle() & (kExStylePopupMenu | kExStyleToolTip))) Activate(top);
       break;

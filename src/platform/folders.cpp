@@ -43,7 +43,7 @@ std::string HomeFolder() {
 
 }  // namespace
 
-std::string Folders::PlatformFolder() {
+std::string Folders::PlatformFolderPath() {
   std::string base;
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config && config[0] == '/') {
@@ -53,9 +53,13 @@ std::string Folders::PlatformFolder() {
     if (home.empty()) return std::string();
     base = WithSlash(home) + ".config";
   }
-  std::string folder = WithSlash(base) + "quillfin";
+  return WithSlash(base) + "quillfin/";
+}
+
+std::string Folders::PlatformFolder() {
+  const std::string folder = PlatformFolderPath();
   if (!MakeDirectories(folder)) return std::string();
-  return WithSlash(folder);
+  return folder;
 }
 
 std::string Folders::TempPath() {

@@ -16,26 +16,34 @@ bool FrameWindow::LoadFrame(int resourceId, const std::string& title, uint32_t s
   return Create(title, style & ~kStyleVisible, Rect{}, parent, 0);
 }
 
+void FrameWindow::SetPlacement(FrameMode mode, const Rect& rect) {
+  mode_ = mode;
+  placement_ = rect;
+}
+
 bool FrameWindow::PreCreateWindow(CreateStruct& cs) {
   // A zero-size desktop-fullscreen window is 1 x 1 without a window manager, so the frame
-  // asks for the screen's explicit size.
-  if (cs.rect.IsEmpty()) cs.rect = {0, 0, Screen::Width(), Screen::Height()};
+  // asks for the display's explicit size.
+  if (cs.rect.IsEmpty()) cs.rect = placement_.IsEmpty() ? Screen::Bounds() : placement_;
   return Window::PreCreateWindow(cs);
 }
 
 SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
-  // Borderless whatever its styles say: the frame's edges would lie outside the screen.
-  uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  // A full-screen frame is borderless whatever its styles say: its edges would lie outside the
+  // display.
+  uint32_t flags = SDL_WINDOW_HIDDEN;
+  flags |= IsWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
   if (openGl) flags |= SDL_WINDOW_OPENGL;
   const Rect r = WindowRect();
   SDL_Window* window =
       SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,
                        r.Height() > 0 ? r.Height() : 1, flags);
-  // Under a window manager only the full-screen state keeps its panels off the frame. The
-  // property is all the window manager needs; SDL's own full-screen flag would also hand the
-  // frame's size, position and the display mode to SDL, which the layer's geometry cannot
-  // follow, and behaves differently again without a window manager.
-  AskForFullScreenState(window);
+  // Under a window manager only the full-screen state keeps its panels off the frame; the
+  // window manager gives it the monitor the frame lies on. The property is all the window
+  // manager needs; SDL's own full-screen flag would also hand the frame's size, position and
+  // the display mode to SDL, which the layer's geometry cannot follow, and behaves differently
+  // again without a window manager.
+  if (!IsWindowed()) AskForFullScreenState(window);
   // The largest picture: the window manager scales it down for its task bar and switcher.
   Bitmap icon;
   const ResourceEntry* entry = Resources::Find("ICON", resourceId_);

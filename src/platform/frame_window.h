@@ -1,6 +1,6 @@
-// plat::FrameWindow: the main frame, a borderless window covering the whole screen whose SDL
-// window can carry the GL drawable of its pane and shows the program's icon, and which sizes
-// that pane to its client area.
+// plat::FrameWindow: the main frame, a borderless window covering the whole screen (or one
+// display of several, or an ordinary window) whose SDL window can carry the GL drawable of its
+// pane and shows the program's icon, and which sizes that pane to its client area.
 #pragma once
 #include <string>
 
@@ -11,12 +11,22 @@ namespace plat {
 // The control id of the child that fills a frame's client area.
 constexpr int kIdPaneFirst = 0xE900;
 
+// How a frame shows: borderless over a whole display, asking the window manager for the
+// full-screen state; or as an ordinary window with a title bar and edges, which the user moves
+// and resizes.
+enum class FrameMode { kFullScreen, kWindowed };
+
 class FrameWindow : public Window {
  public:
-  // Creates the frame (no parent) at the screen's size and position (0, 0). Its SDL window
-  // shows the largest picture of the icon resource `resourceId` ("ICON" type) as its icon.
+  // Creates the frame (no parent) over the whole home display (Screen::Bounds), or where
+  // SetPlacement said. Its SDL window shows the largest picture of the icon resource
+  // `resourceId` ("ICON" type) as its icon.
   bool LoadFrame(int resourceId, const std::string& title, uint32_t style,
                  Window* parent = nullptr);
+  // Before LoadFrame: the frame's mode and its rectangle in screen pixels (the client area of a
+  // windowed frame); an empty rectangle keeps the home display's bounds.
+  void SetPlacement(FrameMode mode, const Rect& rect);
+  bool IsWindowed() const { return mode_ == FrameMode::kWindowed; }
   // Gives the pane the whole client area.
   void RecalcLayout();
 
@@ -27,6 +37,8 @@ class FrameWindow : public Window {
 
  private:
   int resourceId_ = 0;
+  FrameMode mode_ = FrameMode::kFullScreen;
+  Rect placement_;
 };
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "platform/foreign_window.h"
 #include "platform/gl_drawable.h"
 #include "platform/window.h"
 
@@ -22,6 +23,20 @@ bool GlContext::MakeCurrent(GlDrawable& drawable) {
   Window* top = drawable.window().TopLevel();
   if (!context_ || !top->NativeWindow()) return false;
   return SDL_GL_MakeCurrent(top->NativeWindow(), context_) == 0;
+}
+
+bool GlContext::Create(const ForeignWindow& window) {
+  Delete();
+  if (!window.NativeWindow()) return false;
+  context_ = SDL_GL_CreateContext(window.NativeWindow());
+  if (!context_) return false;
+  SDL_GL_SetSwapInterval(1);
+  return true;
+}
+
+bool GlContext::MakeCurrent(const ForeignWindow& window) {
+  if (!context_ || !window.NativeWindow()) return false;
+  return SDL_GL_MakeCurrent(window.NativeWindow(), context_) == 0;
 }
 
 void GlContext::ReleaseCurrent() {

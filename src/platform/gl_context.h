@@ -4,6 +4,7 @@
 
 namespace plat {
 
+class ForeignWindow;
 class GlDrawable;
 
 class GlContext {
@@ -17,6 +18,10 @@ class GlContext {
   // wait for the display's refresh where the driver can.
   bool Create(GlDrawable& drawable);
   bool MakeCurrent(GlDrawable& drawable);
+  // The same for another program's window that a saver copy draws into; the context takes the
+  // visual of the window drawn into.
+  bool Create(const ForeignWindow& window);
+  bool MakeCurrent(const ForeignWindow& window);
   // No context current afterwards.
   static void ReleaseCurrent();
   // Deletes the context (releasing it first when it is current).

@@ -113,6 +113,11 @@ void GlPresent::Attach() {
 
 void GlPresent::DrawableSize(int& width, int& height) const {
   width = height = 0;
+  if (ownerSize_[0] > 0 && ownerSize_[1] > 0) {
+    width = ownerSize_[0];
+    height = ownerSize_[1];
+    return;
+  }
   SDL_Window* window = SDL_GL_GetCurrentWindow();
   if (window) SDL_GL_GetDrawableSize(window, &width, &height);
 }
@@ -121,6 +126,10 @@ int GlPresent::BackBufferAge() {
   int width, height;
   DrawableSize(width, height);
   if (width != shownSize_[0] || height != shownSize_[1]) return 0;
+  if (resizedBySwap_) {
+    resizedBySwap_ = false;
+    return 0;
+  }
   // A copy leaves the back buffer as it was drawn.
   if (copying_) return 1;
   int age = 0;
@@ -150,13 +159,18 @@ void GlPresent::Swap() {
 void GlPresent::ShowAll() {
   int width, height;
   DrawableSize(width, height);
+  const bool resized = width != shownSize_[0] || height != shownSize_[1];
   shownSize_[0] = width;
   shownSize_[1] = height;
-  if (copying_) {
+  // Mesa's software path takes a window's new size into its back buffer only at a swap: until
+  // then a copy of the new size reads past the old buffer, an X error. A swap is always safe.
+  if (copying_ && !resized) {
     reinterpret_cast<GlxCopySubBuffer>(showParts_)(display_, drawable_, 0, 0, width, height);
     return;
   }
   Swap();
+  // The buffer the next frame draws into has the new size and none of this frame's pixels.
+  if (copying_) resizedBySwap_ = true;
 }
 
 void GlPresent::ShowParts(const Box* boxes, int count) {

@@ -28,6 +28,12 @@ class GlPresent {
   void ShowParts(const Box* boxes, int count);
   // Forgets what the back buffer holds: the drawable was resized, or drawn on by others.
   void Forget() { shownSize_[0] = shownSize_[1] = -1; }
+  // The drawable's size as its owner knows it, for windows whose size changes SDL never hears
+  // of (a window it did not make); until then, and with 0, SDL's size counts.
+  void UseDrawableSize(int width, int height) {
+    ownerSize_[0] = width;
+    ownerSize_[1] = height;
+  }
 
   // How frames are shown, for reports: "copy", "swap-with-damage", "swap" or "none".
   const char* Method() const;
@@ -49,9 +55,12 @@ class GlPresent {
   // Frames go to the screen by copying from the back buffer, which then keeps its pixels: the
   // driver's swap does not say how old the buffer it hands back is.
   bool copying_ = false;
+  // A swap after a resize gave the back buffer its new size: the next frame draws it whole.
+  bool resizedBySwap_ = false;
   int swaps_ = 0;  // swaps made, until the driver's age is known to be useful or not
   bool ageWorks_ = false;
   int shownSize_[2] = {-1, -1};  // the drawable's size when its back buffer was last shown
+  int ownerSize_[2] = {0, 0};    // UseDrawableSize's
 };
 
 }  // namespace plat

@@ -27,9 +27,11 @@ class MenuWindow : public Window {
   bool Open(int x, int y) {
     const Size size = menu_.Layout(&boxes_);
     int left = x, top = y;
-    const int sw = Screen::Width(), sh = Screen::Height();
-    if (sw > 0 && left + size.cx > sw) left = std::max(0, left - size.cx);
-    if (sh > 0 && top + size.cy > sh) top = std::max(0, top - size.cy);
+    const Rect screen = Screen::Bounds();
+    if (!screen.IsEmpty() && left + size.cx > screen.right)
+      left = std::max(screen.left, left - size.cx);
+    if (!screen.IsEmpty() && top + size.cy > screen.bottom)
+      top = std::max(screen.top, top - size.cy);
     if (!Create("", 0, Rect{left, top, left + size.cx, top + size.cy}, nullptr, 0,
                 kExStylePopupMenu | kExStyleTopmost))
       return false;

@@ -84,8 +84,11 @@ void ToolTip::OnTimer(uintptr_t id) {
   const int h = size.cy + 2 * kPadding;
   int x = anchor_.x;
   int y = anchor_.y + kBelowPointer;
-  if (Screen::Width() > 0) x = std::max(0, std::min(x, Screen::Width() - w));
-  if (Screen::Height() > 0 && y + h > Screen::Height()) y = anchor_.y - h;
+  const Rect screen = Screen::Bounds();
+  if (!screen.IsEmpty()) {
+    x = std::max(screen.left, std::min(x, screen.right - w));
+    if (y + h > screen.bottom) y = anchor_.y - h;
+  }
   SetText(*text);
   MoveWindow(Rect{x, y, x + w, y + h}, false);
   ShowWindow(ShowCommand::kShowNoActivate);

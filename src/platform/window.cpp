@@ -170,7 +170,7 @@ void Window::SendSize() {
 }
 
 void Window::CenterWindow() {
-  Rect area{0, 0, Screen::Width(), Screen::Height()};
+  Rect area = Screen::Bounds();
   if (parent_) {
     area = parent_->ClientRect();
   } else if (owner_ && owner_->IsWindowVisible()) {

@@ -51,10 +51,11 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
   m_sceneBox = SceneBoxForScreen(m_nViewWidth, m_nViewHeight);
 }
 
-bool CAquariumScene::BuildScene(int width, int height) {
+bool CAquariumScene::BuildScene(int width, int height, Role role) {
   m_bBuilt = true;
   m_backdropCache.Release();  // a new context: what the last one answered does not hold
-  CreateOutlineFont();
+  m_bHasFont = role == Role::kPrimary;
+  if (m_bHasFont) CreateOutlineFont();
   SetUpSceneGl();
 
   const std::string folder = GetWindowsFolder();
@@ -74,7 +75,7 @@ bool CAquariumScene::BuildScene(int width, int height) {
     }
   }
 
-  LoadSettings();
+  if (role == Role::kPrimary) LoadSettings();
 
   SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
@@ -82,6 +83,8 @@ bool CAquariumScene::BuildScene(int width, int height) {
   SetUpFirstFrameFog();
   return true;
 }
+
+void CAquariumScene::SkipFirstFrameFog() { glDisable(GL_FOG); }
 
 void CAquariumScene::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
@@ -125,7 +128,7 @@ void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rec
       rects != nullptr && layers == kAllLayers && RestoreBackdrop(rects, rectCount);
   m_bLastRestored = restored;
   if (!restored) acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
-  if ((layers & kHelpTextLayer) && m_bHelpShown) DrawHelpText();
+  if ((layers & kHelpTextLayer) && m_bHelpShown && m_bHasFont) DrawHelpText();
   SetLightLevel(LIGHTQIANGDU);
   if (restored) {
     LeaveBackgroundQuadState();
@@ -308,7 +311,8 @@ void CAquariumScene::FreeScene() {
   if (!m_bBuilt) return;
   m_bBuilt = false;
   m_backdropCache.Release();
-  DeleteOutlineFont();
+  if (m_bHasFont) DeleteOutlineFont();
+  m_bHasFont = false;
   DeleteTexture(m_texBackdrop);
   for (unsigned int& texture : m_texFish) DeleteTexture(texture);
   for (CBubbleSystem& bubbles : m_bubbles) DeleteTexture(bubbles.m_texBubble);

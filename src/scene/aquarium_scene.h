@@ -44,7 +44,15 @@ class CAquariumScene {
   // pictures, the settings load, the bubble emitters, the fish slots and the first frame's
   // fog. False when the folder is missing: the caller says so, and the frames show what needs
   // none of the rest.
-  bool BuildScene(int width, int height);
+  //
+  // A scene for a further display (kOtherDisplay) leaves out what the process has once: it
+  // builds no outline font, since only the primary display shows the help text, and loads no
+  // settings, since the primary scene's build has loaded them already.
+  enum class Role { kPrimary, kOtherDisplay };
+  bool BuildScene(int width, int height, Role role = Role::kPrimary);
+  // Leaves the first frame unfogged, so it looks like every later one. The program's own first
+  // frame is fogged white; a saver copy blanking a dark screen would flash with it.
+  void SkipFirstFrameFog();
   // Follows a viewport of width x height pixels, for a window whose size changes (the
   // full-screen view keeps the screen's size and never calls it): the frustum and viewport of
   // the next frames, and the scene box with what is measured against it, the backdrop net (at
@@ -142,5 +150,6 @@ class CAquariumScene {
   unsigned m_nSteps = 0, m_nMarkedStep = ~0u;
   bool m_bLastRestored = false;
 
-  bool m_bBuilt = false;  // BuildScene ran and FreeScene has not
+  bool m_bBuilt = false;    // BuildScene ran and FreeScene has not
+  bool m_bHasFont = false;  // BuildScene made the outline font
 };

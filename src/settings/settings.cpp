@@ -3,6 +3,7 @@
 
 #include "assets/windows_folder.h"
 #include "fish/population.h"
+#include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/rand.h"
 #include "settings/settings_file.h"
@@ -85,7 +86,9 @@ int LoadKey(SettingsFile& profile, const KeyRule& rule) {
 
 // Without a folder the path would name a file in whatever folder the program started in.
 std::string SettingsFilePath() {
-  const std::string folder = GetWindowsFolder();
+  // A reader only: the folder may be missing, and then so is the file.
+  const std::string folder =
+      SettingsReadOnly() ? plat::Folders::PlatformFolderPath() : GetWindowsFolder();
   return folder.empty() ? std::string() : folder + "QuillfinScrSet.ini";
 }
 

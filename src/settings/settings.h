@@ -13,7 +13,8 @@ extern float LOCKBACK_ROT;
 extern int YINLIANG, QIPAONUM, BACKGROUND, FOGNONGDU, LIGHTQIANGDU;
 extern int CHECK_VIEWS, VIEWSLEFTRIGHT, VIEWSNEARFAR;
 
-// Full path of QuillfinScrSet.ini in GetWindowsFolder; "" when there is no platform folder.
+// Full path of QuillfinScrSet.ini in GetWindowsFolder (in the platform folder, which is then
+// not created, while the settings are read-only); "" when there is no platform folder.
 std::string SettingsFilePath();
 // Reads "Aquarium Settings" and "Fish Number", writing defaults for missing keys; then the
 // run's overrides (settings_overrides.h) replace values in memory.

@@ -15,6 +15,8 @@ std::string& RunSettings() {
   return text;
 }
 
+bool g_bReadOnly = false;
+
 }  // namespace
 
 SettingsFile::SettingsFile() : SettingsFile(SettingsFilePath()) {}
@@ -37,6 +39,7 @@ int SettingsFile::ReadInt(const char* section, const char* key) const {
 
 bool SettingsFile::WriteText(const char* section, const char* key, const std::string& value) {
   SetText(section, key, value);
+  if (g_bReadOnly) return false;
   if (!m_path.empty()) return plat::Profile::WriteString(m_path, section, key, value);
   // As with the file: onto what the run's settings hold now, not what we read.
   plat::Profile run;
@@ -55,12 +58,17 @@ void SettingsFile::SetText(const char* section, const char* key, const std::stri
 }
 
 bool SettingsFile::Save() {
+  if (g_bReadOnly) return false;
   if (m_path.empty()) {
     RunSettings() = m_snapshot.Text();
     return false;
   }
   return m_snapshot.Save();
 }
+
+void SetSettingsReadOnly(bool readOnly) { g_bReadOnly = readOnly; }
+
+bool SettingsReadOnly() { return g_bReadOnly; }
 
 std::string IndexedKey(const char* prefix, int index) {
   return std::string(prefix) + std::to_string(index);

@@ -42,5 +42,11 @@ class SettingsFile {
   plat::Profile m_snapshot;  // what reads see: the file at construction plus our writes
 };
 
+// A saver copy reads the settings file and never writes it. While this is set, SettingsFilePath
+// names the file without creating its folder, and every write and save of a SettingsFile stays
+// in memory (and says false).
+void SetSettingsReadOnly(bool readOnly);
+bool SettingsReadOnly();
+
 // A key name followed by a decimal index: IndexedKey("Fish", 3) is "Fish3".
 std::string IndexedKey(const char* prefix, int index);

@@ -129,30 +129,35 @@ std::uint32_t Image::At(int x, int y) const {
   return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
 }
 
-Session::Session(int width, int height) : testName_(CurrentTestName()) {
+bool Session::MakeHome() {
   mkdir(QF_ARTIFACT_DIR, 0755);
   std::string base = "/tmp/qf-e2e-XXXXXX";
   if (!mkdtemp(base.data())) {
     error_ = "cannot make a temporary home";
-    return;
+    return false;
   }
   home_ = base;
   for (const std::string& dir : {ConfigDir(), RuntimeDir(), TempDir()}) mkdir(dir.c_str(), 0700);
+  return true;
+}
 
-  // Xvfb picks a free display number itself and writes it to the pipe once it accepts
+void Session::StartServer(std::vector<std::string> argv, const std::string& logName) {
+  // The server picks a free display number itself and writes it to the pipe once it accepts
   // connections: tests running side by side never collide.
   int fds[2];
   if (pipe(fds) != 0) {
     error_ = "pipe failed";
     return;
   }
-  const int log = open(ArtifactPath("xvfb.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  for (std::string& arg : argv) {
+    if (arg == kDisplayFdArgument) arg = std::to_string(fds[1]);
+  }
+  const std::string logPath = ArtifactPath(logName);
+  const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-                 "tcp", "-noreset"},
-                env, log, log, fds[1]);
+  const std::string program = argv[0];
+  server_ = Spawn(argv, env, log, log, fds[1]);
   close(fds[1]);
   if (log >= 0) close(log);
   std::string number;
@@ -169,18 +174,91 @@ Session::Session(int width, int height) : testName_(CurrentTestName()) {
   close(fds[0]);
   while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
   if (number.empty()) {
-    error_ = "Xvfb did not start (see " + ArtifactPath("xvfb.log") + ")";
-    Stop(xvfb_, SIGTERM);
-    xvfb_ = -1;
+    error_ = program + " did not start (see " + logPath + ")";
+    Stop(server_, SIGTERM);
+    server_ = -1;
     return;
   }
   display_ = ":" + number;
   env_["SDL_AUDIODRIVER"] = "dummy";
 }
 
+Session::Session(int width, int height) : testName_(CurrentTestName()) {
+  if (!MakeHome()) return;
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  StartServer({"Xvfb", "-displayfd", kDisplayFdArgument, "-screen", "0", screen, "-nolisten", "tcp",
+               "-noreset"},
+              "xvfb.log");
+}
+
+Session::Session(SideBySideMonitors monitors) : testName_(CurrentTestName()) {
+  if (!MakeHome()) return;
+  const bool installed = access("/usr/lib/xorg/Xorg", X_OK) == 0 &&
+                         access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) == 0;
+  if (geteuid() != 0 || !installed) {
+    cannotRun_ = true;
+    error_ = geteuid() != 0 ? "Xorg with the dummy driver runs only as root here"
+                            : "Xorg or its dummy driver is not installed (scripts/install-deps)";
+    return;
+  }
+  // A screen wide enough for every monitor; RandR then cuts it into them. No input devices:
+  // the tests type and click through XTEST.
+  const std::string config = home_ + "/xorg.conf";
+  std::ofstream(config) << "Section \"ServerFlags\"\n"
+                           "  Option \"AutoAddDevices\" \"false\"\n"
+                           "EndSection\n"
+                           "Section \"Device\"\n"
+                           "  Identifier \"dummy\"\n"
+                           "  Driver \"dummy\"\n"
+                           "  VideoRam 256000\n"
+                           "EndSection\n"
+                           "Section \"Monitor\"\n"
+                           "  Identifier \"monitor\"\n"
+                           "  HorizSync 5-1000\n"
+                           "  VertRefresh 5-200\n"
+                           "EndSection\n"
+                           "Section \"Screen\"\n"
+                           "  Identifier \"screen\"\n"
+                           "  Device \"dummy\"\n"
+                           "  Monitor \"monitor\"\n"
+                           "  DefaultDepth 24\n"
+                           "  SubSection \"Display\"\n"
+                           "    Depth 24\n"
+                           "    Virtual "
+                        << kMonitorWidth * monitors.count << " " << kMonitorHeight
+                        << "\n"
+                           "  EndSubSection\n"
+                           "EndSection\n";
+  // Run as root on a desk, Xorg would take a virtual terminal of its own and switch the console
+  // to it: it shares the current one instead and never switches.
+  StartServer({"Xorg", "-displayfd", kDisplayFdArgument, "-config", config, "-noreset", "-logfile",
+               ArtifactPath("xorg-server.log"), "-nolisten", "tcp", "-sharevts", "-novtswitch"},
+              "xorg.log");
+  if (!ok()) return;
+  const std::string mode = "1920x1080_60";
+  bool set = RunTool({"xrandr", "--newmode", mode, "173.00", "1920", "2048", "2248", "2576", "1080",
+                      "1083", "1088", "1120", "-hsync", "+vsync"});
+  std::vector<std::string> outputs{"xrandr"};
+  for (int i = 0; i < monitors.count; ++i) {
+    const std::string output = "DUMMY" + std::to_string(i);
+    set = set && RunTool({"xrandr", "--addmode", output, mode});
+    outputs.insert(outputs.end(), {"--output", output, "--mode", mode, "--pos",
+                                   std::to_string(i * kMonitorWidth) + "x0"});
+    if (i == 0) outputs.push_back("--primary");
+  }
+  // The dummy driver reports the second output as connected only once a client has had the
+  // outputs probed, which a plain query does; SDL asks for the current state without a probe
+  // and would see one display.
+  if (!set || !RunTool(outputs) || !RunTool({"xrandr", "--query"})) {
+    error_ = "xrandr could not set up " + std::to_string(monitors.count) + " monitors";
+    Stop(server_, SIGTERM);
+    server_ = -1;
+  }
+}
+
 Session::~Session() {
   for (pid_t pid : launched_) Stop(pid, SIGKILL);
-  if (xvfb_ > 0) Stop(xvfb_, SIGTERM);
+  if (server_ > 0) Stop(server_, SIGTERM);
   if (!home_.empty()) nftw(home_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
@@ -254,10 +332,13 @@ int Session::RunToEnd(const std::vector<std::string>& args, std::string* out, st
   return status;
 }
 
+std::string Session::StartedProgramLogPath(const std::string& program) const {
+  return ArtifactPath(Sanitised(program) + ".log");
+}
+
 pid_t Session::StartProgram(const std::vector<std::string>& argv) {
   if (!ok() || argv.empty()) return -1;
-  const int log =
-      open(ArtifactPath(Sanitised(argv[0]) + ".log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const int log = open(StartedProgramLogPath(argv[0]).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   const pid_t pid = Spawn(argv, Environment(), log, log);
   if (log >= 0) close(log);
   if (pid > 0) launched_.push_back(pid);

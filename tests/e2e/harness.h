@@ -33,18 +33,30 @@ struct Image {
   std::uint32_t At(int x, int y) const;
 };
 
+// A desktop of `count` monitors of 1920 x 1080 side by side, the first one primary, on a real
+// Xorg server with its dummy video driver: Xvfb shows SDL only one display.
+struct SideBySideMonitors {
+  int count = 2;
+};
+constexpr int kMonitorWidth = 1920, kMonitorHeight = 1080;
+
 class Session {
  public:
   // Starts Xvfb with a screen of width x height pixels on a display number it picks itself, and
   // makes an empty home for the program (HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, TMPDIR).
   explicit Session(int width = 1920, int height = 1080);
+  // The same on Xorg with the monitors set up through RandR. Xorg runs only as root here (it
+  // needs no console then): otherwise, or when Xorg or its dummy driver is not installed,
+  // cannotRun() says so and error() says why.
+  explicit Session(SideBySideMonitors monitors);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   // False (with the reason in error()) when Xvfb or the home could not be set up.
-  bool ok() const { return xvfb_ > 0 && !home_.empty(); }
+  bool ok() const { return server_ > 0 && !home_.empty(); }
   const std::string& error() const { return error_; }
+  bool cannotRun() const { return cannotRun_; }
 
   const std::string& display() const { return display_; }  // ":N"
   const std::string& home() const { return home_; }
@@ -110,6 +122,8 @@ class Session {
   std::string ReadSettingsFile() const;
   // The log that the programs' standard output and error are appended to, run after run.
   std::string ProgramLogPath() const { return ArtifactPath("quillfin.log"); }
+  // The log of what StartProgram started as argv[0] == `program`.
+  std::string StartedProgramLogPath(const std::string& program) const;
 
   // Runs an X tool on this display; its standard output in *out. False when it failed.
   bool RunTool(const std::vector<std::string>& argv, std::string* out = nullptr,
@@ -118,6 +132,12 @@ class Session {
  private:
   static constexpr const char* kUnset = "\x01unset";
   std::vector<std::string> Environment() const;
+  // The temporary home and its folders; false (with error_) when they cannot be made.
+  bool MakeHome();
+  // Starts the X server `argv`, whose "-displayfd" is followed by kDisplayFdArgument, and waits
+  // until it says its display number; its output goes to the artifact `logName`.
+  void StartServer(std::vector<std::string> argv, const std::string& logName);
+  static constexpr const char* kDisplayFdArgument = "{displayfd}";
   std::string ArtifactPath(const std::string& suffix) const;
 
   std::string error_;
@@ -125,7 +145,8 @@ class Session {
   std::string home_;
   std::string testName_;
   std::string program_ = QUILLFIN_BINARY;
-  pid_t xvfb_ = -1;
+  pid_t server_ = -1;  // Xvfb or Xorg
+  bool cannotRun_ = false;
   std::vector<pid_t> launched_;
   std::map<std::string, std::string> env_;
 };

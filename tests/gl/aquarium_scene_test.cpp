@@ -363,4 +363,51 @@ TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The scene of a further display, built after the primary one: its own pictures, but no
+// second font (whose release would take the primary's help text
+// with it) and no second settings load (which would read and write the file again and throw
+// away what the process has since set), and never any help text.
+TEST_F(SceneFrame, ASceneForAnotherDisplayLeavesTheFontAndTheSettingsToThePrimary) {
+  OffscreenGl gl(kWidth, kHeight);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene primary;
+  ASSERT_TRUE(primary.BuildScene(kWidth, kHeight));
+  const GLuint font = g_nFontBase;
+  ASSERT_TRUE(glIsList(font + 'A'));
+  ASSERT_TRUE(std::filesystem::exists(SettingsFilePath()));
+  std::filesystem::remove(SettingsFilePath());
+  const int savedBubbles = QIPAONUM;
+  QIPAONUM = 7;
+
+  CAquariumScene other;
+  ASSERT_TRUE(other.BuildScene(kWidth, kHeight, CAquariumScene::Role::kOtherDisplay));
+  EXPECT_TRUE(glIsTexture(other.m_texBackdrop));
+  EXPECT_NE(other.m_texBackdrop, primary.m_texBackdrop);
+  EXPECT_EQ(g_nFontBase, font);
+  EXPECT_EQ(QIPAONUM, 7);
+  EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
+
+  // Asked for the help text, it still draws none, where the primary scene draws it (the help
+  // layer alone on the cleared buffer, read back).
+  auto helpPixels = [](CAquariumScene& scene) {
+    unsigned char showHelp = 1;
+    scene.StepScene(showHelp, nullptr);
+    scene.DrawScene(CAquariumScene::kHelpTextLayer);
+    int lit = 0;
+    const std::vector<unsigned char> rgba = ReadBuffer(kWidth, kHeight);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 0;
+    return lit;
+  };
+  EXPECT_GT(helpPixels(primary), 100);
+  EXPECT_EQ(helpPixels(other), 0);
+
+  other.FreeScene();
+  EXPECT_FALSE(glIsTexture(other.m_texBackdrop));
+  EXPECT_EQ(g_nFontBase, font);
+  EXPECT_TRUE(glIsList(font + 'A'));
+  EXPECT_TRUE(glIsTexture(primary.m_texBackdrop));
+  QIPAONUM = savedBubbles;
+  primary.FreeScene();
+}
+
 }  // namespace

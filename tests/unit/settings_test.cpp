@@ -326,6 +326,37 @@ TEST_F(Settings, NoPlatformFolderKeepsTheSettingsInMemoryOnly) {
   EXPECT_EQ(settings_test::ListFolder(none.Cwd()), "QuillfinScrSet.ini\n");
 }
 
+// A saver copy's settings: the file's values are taken, keys it lacks get their defaults in
+// memory only, and nothing is written, not even the platform folder when there is none.
+TEST_F(Settings, ReadOnlySettingsAreTakenButNeverWritten) {
+  struct ReadOnly {
+    ReadOnly() { SetSettingsReadOnly(true); }
+    ~ReadOnly() { SetSettingsReadOnly(false); }
+  } readOnly;
+  const std::string users = "; mine\n[Aquarium Settings]\nQIPAONUM=7\n[Fish Number]\nFish3=9\n";
+  WriteWholeFile(path_, users);
+  LoadSettings();
+  EXPECT_EQ(QIPAONUM, 7);
+  EXPECT_EQ(LIGHTQIANGDU, 0);  // missing: the default
+  EXPECT_EQ(g_nFishCount[3], 9);
+  SettingsFile file;
+  EXPECT_EQ(file.Path(), path_);
+  EXPECT_FALSE(file.WriteInt("Fish Number", "Fish3", 42));
+  EXPECT_EQ(file.ReadInt("Fish Number", "Fish3"), 42);  // for this run's later readers
+  EXPECT_FALSE(file.Save());
+  EXPECT_EQ(ReadWholeFile(path_), users);
+  EXPECT_EQ(settings_test::ListFolder(home_.PlatformFolder()), "QuillfinScrSet.ini\n");
+
+  ASSERT_EQ(unlink(path_.c_str()), 0);
+  ASSERT_EQ(rmdir(home_.File("config/quillfin").c_str()), 0);
+  ScrambleValues();
+  testing::internal::CaptureStderr();
+  LoadSettings();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ExpectDefaultValues();
+  EXPECT_FALSE(Exists(home_.File("config/quillfin")));
+}
+
 TEST(AppProfile, VolumeComesFromTheProfileOrDefaultsTo1000) {
   struct Case {
     const char* text;  // nullptr: no profile.ini at all

@@ -1,0 +1,48 @@
+// ChooseRunMode: the command line and the daemons' variables to a run mode, a window and a sound.
+#include "app/run_mode.h"
+
+namespace {
+
+// The saver index as a number; false when it is unset, empty or not a decimal number, which
+// counts as no index at all.
+bool ReadSaverIndex(const char* text, long* out) {
+  if (!text || !*text) return false;
+  long value = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    if (value < 1000000) value = value * 10 + (*c - '0');
+  }
+  *out = value;
+  return true;
+}
+
+SaverSound ChooseSound(bool soundAsked, const char* saverIndex) {
+  if (!soundAsked) return SaverSound::kOff;
+  long index = 0;
+  if (!ReadSaverIndex(saverIndex, &index)) return SaverSound::kIfOnPrimaryDisplay;
+  return index == 0 ? SaverSound::kOn : SaverSound::kOff;
+}
+
+}  // namespace
+
+RunChoice ChooseRunMode(const CommandLine& options, const char* saverWindow,
+                        const char* saverIndex) {
+  RunChoice choice;
+  unsigned long fromEnvironment = 0;
+  if (saverWindow && *saverWindow && !ParseWindowId(saverWindow, &fromEnvironment)) {
+    choice.warning = std::string("XSCREENSAVER_WINDOW=\"") + saverWindow +
+                     "\" is not a window id (0x... or decimal); ignored";
+  }
+  if (options.windowId) {
+    choice.saver = true;
+    choice.windowId = *options.windowId;
+  } else if (options.root) {
+    choice.saver = true;
+    choice.windowId = fromEnvironment;
+  } else if (fromEnvironment != 0 && !options.window) {
+    choice.saver = true;
+    choice.windowId = fromEnvironment;
+  }
+  if (choice.saver) choice.sound = ChooseSound(options.sound, saverIndex);
+  return choice;
+}

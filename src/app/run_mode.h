@@ -1,0 +1,34 @@
+// Which way a start runs: as the program of its own (full screen or --window), or as a saver copy
+// drawing into a screensaver daemon's window, chosen from the command line and the variables the
+// daemons set.
+#pragma once
+#include <string>
+
+#include "app/command_line.h"
+
+// Whether a saver copy plays the ambient sound.
+enum class SaverSound {
+  kOff,
+  kOn,
+  // --sound, and no XSCREENSAVER_SAVER_INDEX to tell the copies apart: the copy on the primary
+  // display plays, the others stay silent.
+  kIfOnPrimaryDisplay,
+};
+
+struct RunChoice {
+  bool saver = false;  // a saver copy; otherwise the program of its own
+  // The X window a saver copy draws into; 0 for --root without XSCREENSAVER_WINDOW, which means
+  // the virtual root (the __SWM_VROOT window), else the real root.
+  unsigned long windowId = 0;
+  SaverSound sound = SaverSound::kOff;
+  // Set when a variable was not usable and was ignored; the caller logs it.
+  std::string warning;
+};
+
+// --window-id wins, then --root (with XSCREENSAVER_WINDOW as its window when that is set), then
+// XSCREENSAVER_WINDOW alone, unless --window asks for a window of our own. `saverWindow` and
+// `saverIndex` are the values of XSCREENSAVER_WINDOW and XSCREENSAVER_SAVER_INDEX, null when
+// unset. A saver copy is silent unless --sound is given, and then only the copy with saver index
+// 0 plays (or, without an index, the one on the primary display).
+RunChoice ChooseRunMode(const CommandLine& options, const char* saverWindow,
+                        const char* saverIndex);
