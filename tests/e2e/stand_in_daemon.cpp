@@ -123,7 +123,9 @@ std::vector<unsigned long> StandInDaemon::WindowsMadeBy(int pid) {
   if (XResQueryClientIds(display_, 1, &everyone, &count, &ids) != Success) return made;
   std::vector<XID> bases;  // the process's connections, by their first resource id
   for (long i = 0; i < count; ++i) {
-    if (XResGetClientPid(&ids[i]) == pid) bases.push_back(ids[i].spec.client);
+    // The value's first member names the client it belongs to.
+    const auto& [clientId, length, value] = ids[i];
+    if (XResGetClientPid(&ids[i]) == pid) bases.push_back(clientId.client);
   }
   XResClientIdsDestroy(count, ids);
   int clientCount = 0;
