@@ -506,7 +506,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   window.Draw(o.warmup);
   Samples frame, whole, floor, floorBlack;
   std::vector<double> damageShare, damageRects;
-  int partial = 0;
+  int partial = 0, restored = 0;
   const double viewArea =
       static_cast<double>(view.m_scene.m_nViewWidth) * view.m_scene.m_nViewHeight;
   const int perRound = std::max(1, o.frames / o.rounds);
@@ -515,6 +515,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
       frame.Time([&] { window.Draw(1); });
       const CFramePresenter& p = view.m_presenter;
       partial += p.LastFrameWhole() ? 0 : 1;
+      restored += view.m_scene.LastDrawRestored() ? 1 : 0;
       damageShare.push_back(static_cast<double>(p.LastDamageArea()) / viewArea);
       damageRects.push_back(p.LastRectCount());
     }
@@ -540,6 +541,8 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   Figure("frame_to_full_frame_cpu_ratio", Median(frame.cpuMs) / Median(whole.cpuMs), 2);
   std::printf("damage_show_method: %s\n", view.m_presenter.ShowMethod());
   Figure("damage_partial_frames", partial, 0);
+  // Part frames whose backdrop layers came back from the cache rather than being drawn.
+  Figure("damage_restored_frames", restored, 0);
   Figure("damage_area_share_median", Median(damageShare), 3);
   Figure("damage_area_share_p90", Percentile(damageShare, 0.9), 3);
   Figure("damage_rects_median", Median(damageRects), 0);

@@ -53,6 +53,7 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
 
 bool CAquariumScene::BuildScene(int width, int height, Role role) {
   m_bBuilt = true;
+  m_backdropCache.Release();  // a new context: what the last one answered does not hold
   m_bHasFont = role == Role::kPrimary;
   if (m_bHasFont) CreateOutlineFont();
   SetUpSceneGl();
@@ -94,6 +95,7 @@ void CAquariumScene::Resize(int width, int height) {
 }
 
 void CAquariumScene::StepScene(unsigned char& showHelp, int* cursorIdle) {
+  ++m_nSteps;
   if (m_nWarmup < kWarmupFrames) ++m_nWarmup;
   m_bHelpShown = StepHelpFrames(showHelp, m_nHelpFrames);
   if (cursorIdle) {
@@ -122,22 +124,63 @@ void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rec
     glDisable(GL_SCISSOR_TEST);
   };
   SetUpFrameCamera(m_nViewWidth, m_nViewHeight, m_fCameraZ);
-  acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
+  const bool restored =
+      rects != nullptr && layers == kAllLayers && RestoreBackdrop(rects, rectCount);
+  m_bLastRestored = restored;
+  if (!restored) acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
   if ((layers & kHelpTextLayer) && m_bHelpShown && m_bHasFont) DrawHelpText();
   SetLightLevel(LIGHTQIANGDU);
-  if (layers & kBackgroundLayer)
+  if (restored) {
+    LeaveBackgroundQuadState();
+  } else if (layers & kBackgroundLayer) {
     acrossView([this] { DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase); });
+  }
   if (layers & kFishLayer) DrawFishPass(m_fish, m_texFish, m_fishFrame);
   if ((layers & kBackdropLayer) && BACKGROUND == 0 && Show_Terra != 0) {
     glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
-    acrossView([this] {
-      glPushMatrix();
-      DrawBackdropSheet(m_net);
-      glPopMatrix();
-    });
+    if (restored) {
+      LeaveBackdropSheetState();
+    } else {
+      acrossView([this] {
+        glPushMatrix();
+        DrawBackdropSheet(m_net);
+        glPopMatrix();
+      });
+    }
   }
   if (layers & kBubbleLayer) DrawBubblePass(m_bubbles, m_vEmitter);
   glDisable(GL_LIGHTING);
+}
+
+bool CAquariumScene::RestoreBackdrop(const DamageRect* rects, int rectCount) {
+  const WholeView view = WholeViewNow();
+  // Fogged frames are the first only, and each differs from the next.
+  if (view.fog || !m_backdropCache.Usable()) return false;
+  // The restored pixels lie at the far plane: what the frame draws must lie in front of every
+  // layer for its depth test to end as it would against the layers themselves.
+  const bool sheet = BACKGROUND == 0 && Show_Terra != 0;
+  const double farthest = sheet ? BackdropNetNearestZ(m_net) : 3.0 * m_sceneBox.zFront;
+  constexpr double kDepthMargin = 0.05;  // scene units, far above the depth buffer's rounding
+  if (m_nMarkedStep != m_nSteps || !(m_fMarkedMinZ > farthest + kDepthMargin)) return false;
+  if (m_backdropCache.Holds(m_nViewWidth, m_nViewHeight) && view == m_cachedView)
+    return m_backdropCache.Restore(rects, rectCount);
+  // The layers drawn whole, as the frame would draw them, then kept. Outside the rectangles
+  // the buffer then holds them alone, which is this frame there: everything else the frame
+  // draws lies inside. The state they change is put back, for the text that comes next is
+  // drawn unlit in the current colour.
+  glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_TEXTURE_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetLightLevel(LIGHTQIANGDU);
+  DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase);
+  if (BACKGROUND == 0 && Show_Terra != 0) {
+    glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
+    glPushMatrix();
+    DrawBackdropSheet(m_net);
+    glPopMatrix();
+  }
+  glPopAttrib();
+  if (m_backdropCache.Capture(m_nViewWidth, m_nViewHeight)) m_cachedView = view;
+  return true;
 }
 
 void CAquariumScene::MarkDamage(DamageGrid& grid) {
@@ -162,11 +205,13 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
   // Each fish quad by quad: a fish seen at a slant covers far less than its box.
   constexpr int kMaxPoints = 512;
   static float s_x[kMaxPoints], s_y[kMaxPoints];
+  float minZ = 1e30f;
   for (int n = 0; n < m_fishFrame.nCount; ++n) {
     const FishInFrame& f = m_fishFrame.fish[n];
     const FishMesh mesh = m_fish[f.nSlot].DrawnMesh(f.nSpecies, f.drawing);
     bool placed = mesh.points <= kMaxPoints;
     for (int i = 0; placed && i < mesh.points; ++i) {
+      minZ = std::min(minZ, mesh.point[i][2] + f.drawing.vPos[2]);
       placed =
           view.ToWindow(static_cast<double>(mesh.point[i][0]) + f.drawing.vPos[0],
                         static_cast<double>(mesh.point[i][1]) + f.drawing.vPos[1],
@@ -174,6 +219,7 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
     }
     if (!placed) {
       grid.MarkAll();
+      minZ = -1e30f;  // not all of it seen
       continue;
     }
     const unsigned short* strip = mesh.index;
@@ -212,6 +258,7 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
     HelpLineBox boxes[kHelpLineCount];
     HelpTextBoxes(boxes);
     for (const HelpLineBox& b : boxes) {
+      minZ = std::min({minZ, b.z0, b.z1});
       double corners[8][3];
       for (int c = 0; c < 8; ++c) {
         corners[c][0] = (c & 1) ? b.x1 : b.x0;
@@ -221,6 +268,8 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
       markPoints(corners, 8);
     }
   }
+  m_fMarkedMinZ = minZ;
+  m_nMarkedStep = m_nSteps;
 }
 
 bool CAquariumScene::WholeView::operator==(const WholeView& o) const {
@@ -261,6 +310,7 @@ void CAquariumScene::RenderFrame(unsigned char& showHelp, int* cursorIdle) {
 void CAquariumScene::FreeScene() {
   if (!m_bBuilt) return;
   m_bBuilt = false;
+  m_backdropCache.Release();
   if (m_bHasFont) DeleteOutlineFont();
   m_bHasFont = false;
   DeleteTexture(m_texBackdrop);

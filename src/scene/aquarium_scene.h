@@ -4,6 +4,7 @@
 #include "fish/fish.h"
 #include "fish/population.h"
 #include "scene/backdrop.h"
+#include "scene/backdrop_cache.h"
 #include "scene/background.h"
 #include "scene/bubbles.h"
 #include "scene/damage_grid.h"
@@ -73,6 +74,12 @@ class CAquariumScene {
   // the clear, the background quad and the sheet are cut to each rectangle in turn, and the
   // fish, bubbles and text, which MarkDamage put inside them, are drawn as they are. Every
   // pixel in the rectangles then ends as a whole frame would leave it, and the GL state too.
+  // Where the context allows it, the clear, background and sheet are not drawn in the
+  // rectangles but copied there from a cache of them (captured when the WholeView is not the
+  // one it was captured for), at the clear's depth. That leaves each pixel the same when the
+  // fish and the text the last MarkDamage placed all lie nearer than the sheet's nearest point
+  // (then the sheet, drawn after them, hides nothing of them); otherwise the frame draws the
+  // layers in each rectangle.
   void DrawScene(unsigned layers = kAllLayers, const DamageRect* rects = nullptr,
                  int rectCount = 0);
   // Marks in `grid`, for the drawing of what the last step left, the tiles its fish (quad by
@@ -93,6 +100,9 @@ class CAquariumScene {
     bool operator==(const WholeView& o) const;
     bool operator!=(const WholeView& o) const { return !(*this == o); }
   };
+  // Whether the last DrawScene put the backdrop layers back from the cache (the benchmark's
+  // figure).
+  bool LastDrawRestored() const { return m_bLastRestored; }
   // The scene's WholeView for its next drawing (fog is read from the current GL context).
   WholeView WholeViewNow() const;
   // One whole frame of one step: StepScene, then DrawScene (tests and tools that draw frames
@@ -128,6 +138,17 @@ class CAquariumScene {
  private:
   // The viewport's size (when positive) and the scene box for it.
   void ComputeSceneBounds(int width, int height);
+  // Copies the clear, background and sheet into the rectangles from the cache, filling it first
+  // when it holds another WholeView; false when the frame must draw them itself.
+  bool RestoreBackdrop(const DamageRect* rects, int rectCount);
+
+  BackdropCache m_backdropCache;
+  WholeView m_cachedView{};
+  // The smallest scene z of every fish vertex and of the help text's boxes in the last
+  // MarkDamage, and the step it was marked after (steps counted by StepScene).
+  float m_fMarkedMinZ = 0.0f;
+  unsigned m_nSteps = 0, m_nMarkedStep = ~0u;
+  bool m_bLastRestored = false;
 
   bool m_bBuilt = false;    // BuildScene ran and FreeScene has not
   bool m_bHasFont = false;  // BuildScene made the outline font

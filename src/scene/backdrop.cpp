@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "settings/settings.h"
 
 namespace {
@@ -97,4 +99,19 @@ void DrawBackdropSheet(const BackdropNet& net) {
     }
     glEnd();
   }
+}
+
+double BackdropNetNearestZ(const BackdropNet& net) {
+  // A Bezier patch lies in the hull of its control points; the strips' vertices lie on it.
+  double z = net.pt[0][0].z;
+  for (const auto& row : net.pt) {
+    for (const BezierPoint& p : row) z = std::max(z, p.z);
+  }
+  return z;
+}
+
+void LeaveBackdropSheetState() {
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  glColor3ub(255, 255, 255);
+  glTexCoord2d(1.0, 1.0);  // the last strip's last vertex: u = 1, v = 1
 }

@@ -33,5 +33,11 @@ void BuildBackdropNet(BackdropNet& net, const SceneBox& box, SheetPhase& phase);
 void PlaceBackdropNet(BackdropNet& net, const SceneBox& box, float phase);
 // Draws the patch as nSubdiv triangle strips with texture coordinates (immediate mode).
 void DrawBackdropSheet(const BackdropNet& net);
+// The largest z (nearest the camera) of the patch's control points, which the drawn sheet lies
+// behind or on.
+double BackdropNetNearestZ(const BackdropNet& net);
+// The current normal, colour and texture coordinates DrawBackdropSheet leaves, set without
+// drawing (for a frame whose sheet pixels are restored from a copy).
+void LeaveBackdropSheetState();
 // The curve with its parameter reversed: t = 0 gives p[5], t = 1 gives p[0].
 BezierPoint EvalBezierCurve(const BezierPoint p[6], float t);

@@ -104,3 +104,8 @@ void DrawBackgroundQuad(const SceneBox& box, float phase) {
     });
   }
 }
+
+void LeaveBackgroundQuadState() {
+  // Every quad ends in the state the invisible one sets; with no mode on nothing is drawn.
+  if (BACK_GUDING != 0 || BACK_MANJIANBIAN != 0 || BACK_AUTOJIANBIAN != 0) SkipQuad();
+}

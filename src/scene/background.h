@@ -14,3 +14,6 @@ void StepBackgroundPhase(BackgroundPhase& phase);
 // Draws the quads of the background modes that are on, in their fixed order; the cycling
 // colours are those of `phase`.
 void DrawBackgroundQuad(const SceneBox& box, float phase);
+// The GL state DrawBackgroundQuad leaves, set without drawing (for a frame whose background
+// pixels are restored from a copy).
+void LeaveBackgroundQuadState();

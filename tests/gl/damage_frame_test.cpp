@@ -16,6 +16,7 @@
 #include "offscreen_gl.h"
 #include "scene/aquarium_scene.h"
 #include "scene/damage_grid.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ class DamageFrame : public testing::Test {
       scene_.DrawScene();
     }
     partialState_ = ReadState();
+    partialRestored_ = scene_.LastDrawRestored();
     partial = ReadRgb();
     scene_.DrawScene();
     whole = ReadRgb();
@@ -101,6 +103,7 @@ class DamageFrame : public testing::Test {
   DamageGrid grid_;
   std::vector<DamageRect> rects_;
   LeftState partialState_{};
+  bool partialRestored_ = false;  // the backdrop of the drawing in parts came from the copy
 };
 
 // Frames as the presenter draws them over a buffer of age 1, each checked against the whole
@@ -112,7 +115,7 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
   DamageGrid& grid = grid_;
   CAquariumScene::WholeView last{};
   unsigned char showHelp = 1;
-  int partial = 0, differing = 0, helpGoneAt = 0;
+  int partial = 0, restored = 0, differing = 0, helpGoneAt = 0;
   std::vector<unsigned char> before = ReadRgb();
   for (int frame = 1; frame <= 215; ++frame) {
     scene.StepScene(showHelp, nullptr);
@@ -123,6 +126,7 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
     scene.MarkDamage(grid);
     std::vector<unsigned char> drawn, whole;
     partial += DrawBothWays(drawn, whole) ? 1 : 0;
+    restored += partialRestored_ ? 1 : 0;
     const LeftState wholeState = ReadState();
 
     // What changed since the last frame lies in tiles marked in this frame or the last.
@@ -152,6 +156,7 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
   }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(partial, 150) << "most frames are drawn in parts";
+  EXPECT_GT(restored, 150) << "most of them over the backdrop's copy";
   EXPECT_GT(helpGoneAt, 0) << "the help text's frames ran out";
 }
 
@@ -173,6 +178,47 @@ TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
     traced += drawn != whole;
   }
   EXPECT_GT(traced, 10) << "moving fish leave traces where they were";
+}
+
+// Part frames put the backdrop layers back from a copy kept of them. The copy must follow what
+// changes them (the presenter then draws one whole frame, as here), and it must not be used where
+// the frame draws something behind the sheet, which the sheet, drawn after it, hides.
+TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesNothingTheSheetHides) {
+  struct Case {
+    const char* what;
+    bool changesEverywhere;
+    void (*change)(CAquariumScene&);
+  };
+  const Case cases[] = {
+      {"another light level", true, [](CAquariumScene&) { LIGHTQIANGDU = 60; }},
+      {"a visible background colour", true, [](CAquariumScene&) { BACKCOLOR = 0x603010; }},
+      {"a fish behind the sheet", false,
+       [](CAquariumScene& s) { s.m_fishFrame.fish[0].drawing.vPos[2] = -93.0f; }},
+  };
+  SetFish(1);
+  const int light = LIGHTQIANGDU, colour = BACKCOLOR;
+  unsigned char showHelp = 0;
+  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int restoredBefore = 0, partial = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+      scene_.StepScene(showHelp, nullptr);
+      const bool disturbed = frame >= 6;
+      if (disturbed) c.change(scene_);
+      grid_.BeginFrame(frame == 6 && c.changesEverywhere);
+      scene_.MarkDamage(grid_);
+      std::vector<unsigned char> drawn, whole;
+      const bool inParts = DrawBothWays(drawn, whole);
+      if (!disturbed) restoredBefore += partialRestored_ ? 1 : 0;
+      partial += disturbed && inParts ? 1 : 0;
+      EXPECT_TRUE(drawn == whole) << "frame " << frame;
+    }
+    EXPECT_GT(restoredBefore, 0) << "the copy was in use before the change";
+    EXPECT_GE(partial, 5) << "frames after the change were drawn in parts";
+    LIGHTQIANGDU = light;
+    BACKCOLOR = colour;
+  }
 }
 
 // Every vertex the fish and bubble passes submit, as GL places it in the window, lies in a tile
