@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kLoadTextureCap = 512;
 
+// GLU's scaler reads past the last row of some sizes (a 4 x 6 picture, found by fuzzing): it
+// crashed where a buffer ended at the edge of mapped memory. Every buffer it reads ends in this
+// many zeroed rows that it may read and the picture never uses.
+constexpr std::size_t kScalerSlackRows = 2;
+
 // The smallest power of two not below min(side, cap), and at least 2. Integer arithmetic
 // keeps exact powers of two mapping to themselves.
 int PowerOfTwoSide(int side, int cap) {
@@ -28,6 +33,7 @@ void LoadMipmappedTexture(const std::string& path, unsigned int& texture) {
   glBindTexture(GL_TEXTURE_2D, texture);
   BmpInfoHeader header;
   std::vector<std::uint8_t> rgba = ReadBmpRgba(path, header);
+  if (!rgba.empty()) rgba.resize(rgba.size() + kScalerSlackRows * 4 * header.biWidth, 0);
   if (!rgba.empty())
     gluBuild2DMipmaps(GL_TEXTURE_2D, 4, header.biWidth, header.biHeight, GL_RGBA, GL_UNSIGNED_BYTE,
                       rgba.data());
@@ -91,7 +97,7 @@ int FitToPowerOfTwo(const BmpImage& image, TexImage& t, int cap) {
   if (bits == 8) {
     // Palette indices become blue, green, red; an index past the palette becomes black.
     const std::size_t srcRow = BmpRowBytes(8, w), dstRow = BmpRowBytes(24, w);
-    expanded.assign(dstRow * static_cast<std::size_t>(h), 0);
+    expanded.assign(dstRow * (static_cast<std::size_t>(h) + kScalerSlackRows), 0);
     for (int y = 0; y < h; ++y) {
       const std::uint8_t* src = image.pBits + static_cast<std::size_t>(y) * srcRow;
       std::uint8_t* dst = &expanded[static_cast<std::size_t>(y) * dstRow];
@@ -101,6 +107,11 @@ int FitToPowerOfTwo(const BmpImage& image, TexImage& t, int cap) {
         std::copy(entry, entry + 3, dst + 3 * x);
       }
     }
+    source = expanded.data();
+  } else {
+    const std::size_t row = BmpRowBytes(bits, w);
+    expanded.assign(row * (static_cast<std::size_t>(h) + kScalerSlackRows), 0);
+    std::copy(image.pBits, image.pBits + row * static_cast<std::size_t>(h), expanded.begin());
     source = expanded.data();
   }
   t.nComponents = bits == 32 ? 4 : 3;
