@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
+#include "app/show_boxes.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ constexpr int kMaxRects = 160;
 // A frame in parts costs its pixels and its rectangles; past this share of the view's pixels
 // the whole frame costs less (at 320 x 240 a few dozen rectangles already do).
 constexpr double kWholeFrameShare = 0.8;
-// Rows of pixels per band of what is shown.
-constexpr int kShowBandRows = 64;
 
 }  // namespace
 
@@ -28,28 +26,6 @@ bool CFramePresenter::PlanRects(int age, int width, int height) {
   const double cost =
       static_cast<double>(area) + kRectCostPixels * static_cast<double>(m_rects.size());
   return cost <= kWholeFrameShare * width * height;
-}
-
-void CFramePresenter::ShowBoxesForRects(int height) {
-  // A copy to the window costs far more per call than per pixel, and outside the rectangles
-  // the back buffer holds what the window shows already: one box a band of rows covers every
-  // rectangle that reaches into the band.
-  m_boxes.clear();
-  for (int y0 = 0; y0 < height; y0 += kShowBandRows) {
-    const int y1 = y0 + kShowBandRows;
-    int left = 0, right = 0, bottom = 0, top = 0;
-    bool any = false;
-    for (const DamageRect& r : m_rects) {
-      const int rb = std::max(r.y, y0), rt = std::min(r.y + r.height, y1);
-      if (rb >= rt) continue;
-      if (!any || r.x < left) left = r.x;
-      if (!any || r.x + r.width > right) right = r.x + r.width;
-      if (!any || rb < bottom) bottom = rb;
-      if (!any || rt > top) top = rt;
-      any = true;
-    }
-    if (any) m_boxes.push_back({left, bottom, right - left, top - bottom});
-  }
 }
 
 void CFramePresenter::DrawFrame(CAquariumScene& scene, int steps, unsigned char& showHelp,
@@ -84,6 +60,6 @@ void CFramePresenter::DrawFrame(CAquariumScene& scene, int steps, unsigned char&
   }
   scene.DrawScene(CAquariumScene::kAllLayers, m_rects.data(), static_cast<int>(m_rects.size()));
   glFinish();
-  ShowBoxesForRects(view.height);
+  PlanShowBoxes(m_rects, view.height, m_boxes);
   m_present.ShowParts(m_boxes.data(), static_cast<int>(m_boxes.size()));
 }

@@ -37,8 +37,6 @@ class CFramePresenter {
  private:
   // Whether the last frame's damage can be drawn in rectangles rather than whole.
   bool PlanRects(int age, int width, int height);
-  // The boxes to show for m_rects, fewer than they are, in a view `height` pixels high.
-  void ShowBoxesForRects(int height);
 
   plat::GlPresent m_present;
   bool m_bAttached = false;

@@ -26,6 +26,12 @@ int PowerOfTwoSide(int side, int cap) {
   return p;
 }
 
+// The internal format for 3 or 4 components, named with its size: the same eight bits a channel.
+// Given just a component count, Mesa keeps a 24-bit picture in 24-bit texels, which its software
+// rasteriser samples far more slowly than 32-bit ones (a fish's fragments cost about a quarter
+// more); a sized format gets the 32-bit texels, and every sample comes out the same.
+GLint SizedFormat(int components) { return components == 4 ? GL_RGBA8 : GL_RGB8; }
+
 }  // namespace
 
 void LoadMipmappedTexture(const std::string& path, unsigned int& texture) {
@@ -71,11 +77,11 @@ void UploadBmpTexture(const std::string& path, int cap) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   TexImage t;
   if (FitToPowerOfTwo(image, t, cap) == 1) {
-    glTexImage2D(GL_TEXTURE_2D, 0, t.nComponents, t.nWidth, t.nHeight, 0, t.nFormat,
+    glTexImage2D(GL_TEXTURE_2D, 0, SizedFormat(t.nComponents), t.nWidth, t.nHeight, 0, t.nFormat,
                  GL_UNSIGNED_BYTE, t.pData.data());
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, t.nComponents, image.pInfo->biWidth, image.pInfo->biHeight, 0,
-                 t.nFormat, GL_UNSIGNED_BYTE, image.pBits);
+    glTexImage2D(GL_TEXTURE_2D, 0, SizedFormat(t.nComponents), image.pInfo->biWidth,
+                 image.pInfo->biHeight, 0, t.nFormat, GL_UNSIGNED_BYTE, image.pBits);
   }
 }
 

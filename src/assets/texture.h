@@ -9,7 +9,7 @@ struct BmpImage;
 // What LoadTexture hands to OpenGL when the picture had to be scaled or expanded.
 struct TexImage {
   unsigned int nFormat = 0;  // GL_BGR or GL_BGRA
-  int nComponents = 0;       // 3 or 4, the internal format
+  int nComponents = 0;       // 3 or 4: the internal format GL_RGB8 or GL_RGBA8
   int nWidth = 0;
   int nHeight = 0;
   std::vector<std::uint8_t> pData;  // rows padded to 4 bytes

@@ -40,20 +40,35 @@ static_assert(kFishSize.indices == 432, "a fish draws 432 vertices");
 
 // A fish's quad strips, gathered piece by piece and drawn with one call: the driver's cost
 // per call and per attribute call is far above its cost per vertex.
+//
+// The call draws each quad as the two triangles GL's quad strips are split into on Mesa's
+// software rasteriser: for a quad ending at strip vertex i, (i-3, i-2, i) and (i-1, i-3, i).
+// Same triangles, same vertex order, so the same pixels; but as one list of triangles, where
+// the strips as strips cost the driver a draw each (about 1,500 a frame for 50 fish).
 struct StripBatch {
   static constexpr int kMaxPoints = kFishSize.points, kMaxIndices = kFishSize.indices,
-                       kMaxStrips = kFishSize.strips;
+                       kMaxStrips = kFishSize.strips,
+                       kMaxTriangleIndices = 3 * (kMaxIndices - 2 * kMaxStrips);
   DrawnPoint point[kMaxPoints];
   GLushort index[kMaxIndices];
   GLsizei count[kMaxStrips];
-  const void* first[kMaxStrips];
+  GLushort triangle[kMaxTriangleIndices];
   int points = 0, indices = 0, strips = 0;
 
   void Draw() {
     if (strips == 0) return;
+    int n = 0;
+    const GLushort* v = index;
+    for (int k = 0; k < strips; ++k) {
+      for (int i = 3; i < count[k]; i += 2) {
+        const GLushort t[6] = {v[i - 3], v[i - 2], v[i], v[i - 1], v[i - 3], v[i]};
+        for (GLushort u : t) triangle[n++] = u;
+      }
+      v += count[k];
+    }
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glInterleavedArrays(GL_T2F_N3F_V3F, 0, point);
-    glMultiDrawElements(GL_QUAD_STRIP, count, GL_UNSIGNED_SHORT, first, strips);
+    glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, triangle);
     glPopClientAttrib();
     // Arrays leave the current normal and texture coordinate alone; the bubbles, which set
     // no normal of their own, are lit by the last one emitted, as after glVertex calls.
@@ -86,7 +101,6 @@ void EmitStrips(CFish& fish, const FishPoint (&piece)[L][P], Angle angle, Place 
     }
   }
   for (int k = 0; k + 1 < L; ++k) {
-    b.first[b.strips] = b.index + b.indices;
     for (int i = 0; i < P; ++i) {
       b.index[b.indices++] = static_cast<GLushort>(base + i * L + k);
       b.index[b.indices++] = static_cast<GLushort>(base + i * L + k + 1);
