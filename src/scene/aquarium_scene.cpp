@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "assets/packed_resource.h"
@@ -18,6 +19,20 @@
 #include "settings/settings.h"
 
 namespace {
+
+// What the frame draws lies in front of a layer by more than this (scene units, far above the
+// depth buffer's rounding) when the layer's depth may be left out under it.
+constexpr double kDepthMargin = 0.05;
+
+// The pixels of a window box (smallest and largest coordinates) and one more on each side for
+// the rasteriser's rounding, inside a view of width x height.
+DamageRect WindowBoxAround(float x0, float y0, float x1, float y1, int width, int height) {
+  const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  const int bottom = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int right = std::min(width, static_cast<int>(std::ceil(x1)) + 2);
+  const int top = std::min(height, static_cast<int>(std::ceil(y1)) + 2);
+  return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
 
 constexpr int kWarmupFrames = 50;  // fish join one per frame up to this many
 constexpr int kCursorIdleFrames = 100;
@@ -138,8 +153,21 @@ void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rec
   if (layers & kFishLayer) DrawFishPass(m_fish, m_texFish, m_fishFrame);
   if ((layers & kBackdropLayer) && BACKGROUND == 0 && Show_Terra != 0) {
     glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
-    if (restored) {
+    if (restored && m_nDeepBoxes == 0) {
       LeaveBackdropSheetState();
+    } else if (restored) {
+      // The copy holds the sheet's colour but not its depth: where a fish may lie behind the
+      // sheet, the sheet is drawn again over it as the whole frame draws it. It is opaque, so
+      // around the fish it writes the very colour the copy put back.
+      glEnable(GL_SCISSOR_TEST);
+      for (int i = 0; i < m_nDeepBoxes; ++i) {
+        const DamageRect& b = m_deepBoxes[i];
+        glScissor(b.x, b.y, b.width, b.height);
+        glPushMatrix();
+        DrawBackdropSheet(m_net);
+        glPopMatrix();
+      }
+      glDisable(GL_SCISSOR_TEST);
     } else {
       acrossView([this] {
         glPushMatrix();
@@ -157,11 +185,10 @@ bool CAquariumScene::RestoreBackdrop(const DamageRect* rects, int rectCount) {
   // Fogged frames are the first only, and each differs from the next.
   if (view.fog || !m_backdropCache.Usable()) return false;
   // The restored pixels lie at the far plane: what the frame draws must lie in front of every
-  // layer for its depth test to end as it would against the layers themselves.
-  const bool sheet = BACKGROUND == 0 && Show_Terra != 0;
-  const double farthest = sheet ? BackdropNetNearestZ(m_net) : 3.0 * m_sceneBox.zFront;
-  constexpr double kDepthMargin = 0.05;  // scene units, far above the depth buffer's rounding
-  if (m_nMarkedStep != m_nSteps || !(m_fMarkedMinZ > farthest + kDepthMargin)) return false;
+  // layer for its depth test to end as it would against the layers themselves, but for the
+  // fish that the sheet is drawn over again (MarkDamage's deep boxes).
+  if (m_nMarkedStep != m_nSteps || !(m_fMarkedMinZ > NearestLayerZ() + kDepthMargin))
+    return false;
   if (m_backdropCache.Holds(m_nViewWidth, m_nViewHeight) && view == m_cachedView)
     return m_backdropCache.Restore(rects, rectCount);
   // The layers drawn whole, as the frame would draw them, then kept. Outside the rectangles
@@ -181,6 +208,11 @@ bool CAquariumScene::RestoreBackdrop(const DamageRect* rects, int rectCount) {
   glPopAttrib();
   if (m_backdropCache.Capture(m_nViewWidth, m_nViewHeight)) m_cachedView = view;
   return true;
+}
+
+double CAquariumScene::NearestLayerZ() const {
+  const bool sheet = BACKGROUND == 0 && Show_Terra != 0;
+  return sheet ? BackdropNetNearestZ(m_net) : 3.0 * m_sceneBox.zFront;
 }
 
 void CAquariumScene::MarkDamage(DamageGrid& grid) {
@@ -206,12 +238,16 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
   constexpr int kMaxPoints = 512;
   static float s_x[kMaxPoints], s_y[kMaxPoints];
   float minZ = 1e30f;
+  const double nearestLayer = NearestLayerZ();
+  const bool sheet = BACKGROUND == 0 && Show_Terra != 0;
+  m_nDeepBoxes = 0;
   for (int n = 0; n < m_fishFrame.nCount; ++n) {
     const FishInFrame& f = m_fishFrame.fish[n];
     const FishMesh mesh = m_fish[f.nSlot].DrawnMesh(f.nSpecies, f.drawing);
     bool placed = mesh.points <= kMaxPoints;
+    float fishMinZ = 1e30f;
     for (int i = 0; placed && i < mesh.points; ++i) {
-      minZ = std::min(minZ, mesh.point[i][2] + f.drawing.vPos[2]);
+      fishMinZ = std::min(fishMinZ, mesh.point[i][2] + f.drawing.vPos[2]);
       placed =
           view.ToWindow(static_cast<double>(mesh.point[i][0]) + f.drawing.vPos[0],
                         static_cast<double>(mesh.point[i][1]) + f.drawing.vPos[1],
@@ -221,6 +257,20 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
       grid.MarkAll();
       minZ = -1e30f;  // not all of it seen
       continue;
+    }
+    if (!(fishMinZ > nearestLayer + kDepthMargin)) {
+      // It may lie behind the sheet in places: the sheet is drawn again over its window box.
+      float x0 = s_x[0], x1 = x0, y0 = s_y[0], y1 = y0;
+      for (int i = 1; i < mesh.points; ++i) {
+        x0 = std::min(x0, s_x[i]), x1 = std::max(x1, s_x[i]);
+        y0 = std::min(y0, s_y[i]), y1 = std::max(y1, s_y[i]);
+      }
+      const DamageRect box = WindowBoxAround(x0, y0, x1, y1, m_nViewWidth, m_nViewHeight);
+      if (!sheet) {
+        minZ = std::min(minZ, fishMinZ);  // the background quad has no second drawing here
+      } else if (box.width > 0 && box.height > 0) {
+        m_deepBoxes[m_nDeepBoxes++] = box;
+      }
     }
     const unsigned short* strip = mesh.index;
     for (int k = 0; k < mesh.strips; ++k) {

@@ -141,12 +141,20 @@ class CAquariumScene {
   // Copies the clear, background and sheet into the rectangles from the cache, filling it first
   // when it holds another WholeView; false when the frame must draw them itself.
   bool RestoreBackdrop(const DamageRect* rects, int rectCount);
+  // The scene z of the nearest point of the layers that cover the view: the sheet when it is
+  // shown, else the background quad.
+  double NearestLayerZ() const;
 
   BackdropCache m_backdropCache;
   WholeView m_cachedView{};
-  // The smallest scene z of every fish vertex and of the help text's boxes in the last
-  // MarkDamage, and the step it was marked after (steps counted by StepScene).
+  // The smallest scene z of the help text's boxes and of the fish the copy cannot serve (one not
+  // wholly placed in the view, or behind the background quad's depth with no sheet shown) in the
+  // last MarkDamage, and the step it was marked after (steps counted by StepScene).
   float m_fMarkedMinZ = 0.0f;
+  // The window boxes of the fish that may lie behind the sheet in the last MarkDamage, over
+  // which a frame put back from the copy draws the sheet again.
+  DamageRect m_deepBoxes[kMaxFish];
+  int m_nDeepBoxes = 0;
   unsigned m_nSteps = 0, m_nMarkedStep = ~0u;
   bool m_bLastRestored = false;
 

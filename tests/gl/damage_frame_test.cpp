@@ -181,9 +181,10 @@ TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
 }
 
 // Part frames put the backdrop layers back from a copy kept of them. The copy must follow what
-// changes them (the presenter then draws one whole frame, as here), and it must not be used where
-// the frame draws something behind the sheet, which the sheet, drawn after it, hides.
-TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesNothingTheSheetHides) {
+// changes them (the presenter then draws one whole frame, as here), and where the frame draws a
+// fish behind the sheet, or straddling it, the sheet must hide it there as the whole frame's
+// does: the copy holds no depth, so the sheet is drawn again over those fish.
+TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
   struct Case {
     const char* what;
     bool changesEverywhere;
@@ -194,6 +195,12 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesNothingTheSheetHides) {
       {"a visible background colour", true, [](CAquariumScene&) { BACKCOLOR = 0x603010; }},
       {"a fish behind the sheet", false,
        [](CAquariumScene& s) { s.m_fishFrame.fish[0].drawing.vPos[2] = -93.0f; }},
+      {"fish through the sheet and just in front of it", false,
+       [](CAquariumScene& s) {
+         s.m_fishFrame.fish[1].drawing.vPos[2] = -90.0f;
+         s.m_fishFrame.fish[2].drawing.vPos[2] = -89.97f;
+         s.m_fishFrame.fish[3].drawing.vPos[2] = -91.5f;
+       }},
   };
   SetFish(1);
   const int light = LIGHTQIANGDU, colour = BACKCOLOR;
@@ -201,7 +208,7 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesNothingTheSheetHides) {
   for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    int restoredBefore = 0, partial = 0;
+    int restoredBefore = 0, partial = 0, restoredAfter = 0;
     for (int frame = 0; frame < 12; ++frame) {
       scene_.StepScene(showHelp, nullptr);
       const bool disturbed = frame >= 6;
@@ -212,10 +219,12 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesNothingTheSheetHides) {
       const bool inParts = DrawBothWays(drawn, whole);
       if (!disturbed) restoredBefore += partialRestored_ ? 1 : 0;
       partial += disturbed && inParts ? 1 : 0;
+      restoredAfter += disturbed && inParts && partialRestored_ ? 1 : 0;
       EXPECT_TRUE(drawn == whole) << "frame " << frame;
     }
     EXPECT_GT(restoredBefore, 0) << "the copy was in use before the change";
     EXPECT_GE(partial, 5) << "frames after the change were drawn in parts";
+    EXPECT_EQ(restoredAfter, partial) << "and over the copy";
     LIGHTQIANGDU = light;
     BACKCOLOR = colour;
   }
