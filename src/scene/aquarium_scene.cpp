@@ -151,7 +151,7 @@ void CAquariumScene::DrawScene(unsigned layers, const DamageRect* rects, int rec
     acrossView([this] { DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase); });
   }
   if (layers & kFishLayer) DrawFishPass(m_fish, m_texFish, m_fishFrame);
-  if ((layers & kBackdropLayer) && BACKGROUND == 0 && Show_Terra != 0) {
+  if ((layers & kBackdropLayer) && ShowsSheet()) {
     glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
     if (restored && m_nDeepBoxes == 0) {
       LeaveBackdropSheetState();
@@ -199,7 +199,7 @@ bool CAquariumScene::RestoreBackdrop(const DamageRect* rects, int rectCount) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SetLightLevel(LIGHTQIANGDU);
   DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase);
-  if (BACKGROUND == 0 && Show_Terra != 0) {
+  if (ShowsSheet()) {
     glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
     glPushMatrix();
     DrawBackdropSheet(m_net);
@@ -210,9 +210,10 @@ bool CAquariumScene::RestoreBackdrop(const DamageRect* rects, int rectCount) {
   return true;
 }
 
+bool CAquariumScene::ShowsSheet() { return BACKGROUND == 0 && Show_Terra != 0; }
+
 double CAquariumScene::NearestLayerZ() const {
-  const bool sheet = BACKGROUND == 0 && Show_Terra != 0;
-  return sheet ? BackdropNetNearestZ(m_net) : 3.0 * m_sceneBox.zFront;
+  return ShowsSheet() ? BackdropNetNearestZ(m_net) : 3.0 * m_sceneBox.zFront;
 }
 
 void CAquariumScene::MarkDamage(DamageGrid& grid) {
@@ -239,7 +240,7 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
   static float s_x[kMaxPoints], s_y[kMaxPoints];
   float minZ = 1e30f;
   const double nearestLayer = NearestLayerZ();
-  const bool sheet = BACKGROUND == 0 && Show_Terra != 0;
+  const bool sheet = ShowsSheet();
   m_nDeepBoxes = 0;
   for (int n = 0; n < m_fishFrame.nCount; ++n) {
     const FishInFrame& f = m_fishFrame.fish[n];
@@ -258,7 +259,10 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
       minZ = -1e30f;  // not all of it seen
       continue;
     }
-    if (!(fishMinZ > nearestLayer + kDepthMargin)) {
+    const bool mayLieBehind = !(fishMinZ > nearestLayer + kDepthMargin);
+    if (mayLieBehind && !sheet) {
+      minZ = std::min(minZ, fishMinZ);  // the background quad has no second drawing here
+    } else if (mayLieBehind) {
       // It may lie behind the sheet in places: the sheet is drawn again over its window box.
       float x0 = s_x[0], x1 = x0, y0 = s_y[0], y1 = y0;
       for (int i = 1; i < mesh.points; ++i) {
@@ -266,11 +270,7 @@ void CAquariumScene::MarkDamage(DamageGrid& grid) {
         y0 = std::min(y0, s_y[i]), y1 = std::max(y1, s_y[i]);
       }
       const DamageRect box = WindowBoxAround(x0, y0, x1, y1, m_nViewWidth, m_nViewHeight);
-      if (!sheet) {
-        minZ = std::min(minZ, fishMinZ);  // the background quad has no second drawing here
-      } else if (box.width > 0 && box.height > 0) {
-        m_deepBoxes[m_nDeepBoxes++] = box;
-      }
+      if (box.width > 0 && box.height > 0) m_deepBoxes[m_nDeepBoxes++] = box;
     }
     const unsigned short* strip = mesh.index;
     for (int k = 0; k < mesh.strips; ++k) {

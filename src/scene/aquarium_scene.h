@@ -141,6 +141,8 @@ class CAquariumScene {
   // Copies the clear, background and sheet into the rectangles from the cache, filling it first
   // when it holds another WholeView; false when the frame must draw them itself.
   bool RestoreBackdrop(const DamageRect* rects, int rectCount);
+  // Whether the settings show the backdrop sheet (picture mode 0, the sheet turned on).
+  static bool ShowsSheet();
   // The scene z of the nearest point of the layers that cover the view: the sheet when it is
   // shown, else the background quad.
   double NearestLayerZ() const;
