@@ -259,7 +259,7 @@ class SceneWindow {
     // Every pixel as the base draws it, whatever the renderer: no multisampling.
     frame_->m_wndView.m_msaaOption = 0;
     app_.SetMainWindow(frame_.get());
-    if (!frame_->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
+    if (!frame_->LoadWindow(res::kMainWindowIcon, res::kAppName, plat::kStyleOverlappedWindow))
       return false;
     frame_->CenterWindow();
     frame_->UpdateWindow();
@@ -289,7 +289,7 @@ class SceneWindow {
         // The next frame is drawn whole, as the view's paint would draw it.
         frame_->Validate();
         View().Validate();
-        View().m_presenter.Invalidate();
+        View().m_driver.Expose();
         ++paints_;
       } else if (m.message != plat::kMsgTimer) {
         app_.DispatchMessage(m);
@@ -374,7 +374,7 @@ void WritePpm(const std::string& path, int w, int h, const std::vector<unsigned 
 // seeded by the program, so two builds that draw the same thing give the same record.
 int RunPixels(const Options& o, SceneWindow& window) {
   CAquariumView& view = window.View();
-  const int w = view.m_scene.m_nViewWidth, h = view.m_scene.m_nViewHeight;
+  const int w = view.m_driver.m_scene.m_nViewWidth, h = view.m_driver.m_scene.m_nViewHeight;
   std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
   std::vector<std::string> expected;
   if (!o.checkPixels.empty()) {
@@ -387,7 +387,7 @@ int RunPixels(const Options& o, SceneWindow& window) {
   }
   std::ofstream record;
   if (!o.recordPixels.empty()) record.open(o.recordPixels);
-  const int first = view.m_scene.m_nWarmup;  // frames the window's own first paint drew
+  const int first = view.m_driver.m_scene.m_nWarmup;  // frames the window's own first paint drew
   int differing = 0, firstDiffering = 0;
   int windowCompared = 0, windowDiffering = 0, firstWindowDiffering = 0, covered = 0;
   WindowPixels screen;
@@ -465,7 +465,7 @@ int RunPixels(const Options& o, SceneWindow& window) {
 // what the view would really have. Returns the frames that differed.
 int CompareDamageFrames(SceneWindow& window, int frames) {
   CAquariumView& view = window.View();
-  const int w = view.m_scene.m_nViewWidth, h = view.m_scene.m_nViewHeight;
+  const int w = view.m_driver.m_scene.m_nViewWidth, h = view.m_driver.m_scene.m_nViewHeight;
   std::vector<unsigned char> shown(static_cast<std::size_t>(w) * h * 3), whole(shown.size());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -473,9 +473,9 @@ int CompareDamageFrames(SceneWindow& window, int frames) {
   int differing = 0, partial = 0;
   for (int f = 0; f < frames; ++f) {
     window.Draw(1);
-    partial += view.m_presenter.LastFrameWhole() ? 0 : 1;
+    partial += view.m_driver.m_presenter.LastFrameWhole() ? 0 : 1;
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
-    view.m_scene.DrawScene();
+    view.m_driver.m_scene.DrawScene();
     glFinish();
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, whole.data());
     if (shown == whole) continue;
@@ -508,21 +508,21 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   std::vector<double> damageShare, damageRects;
   int partial = 0, restored = 0;
   const double viewArea =
-      static_cast<double>(view.m_scene.m_nViewWidth) * view.m_scene.m_nViewHeight;
+      static_cast<double>(view.m_driver.m_scene.m_nViewWidth) * view.m_driver.m_scene.m_nViewHeight;
   const int perRound = std::max(1, o.frames / o.rounds);
   for (int r = 0; r < o.rounds; ++r) {
     for (int i = 0; i < perRound; ++i) {
       frame.Time([&] { window.Draw(1); });
-      const CFramePresenter& p = view.m_presenter;
+      const CFramePresenter& p = view.m_driver.m_presenter;
       partial += p.LastFrameWhole() ? 0 : 1;
-      restored += view.m_scene.LastDrawRestored() ? 1 : 0;
+      restored += view.m_driver.m_presenter.LastFrameRestored() ? 1 : 0;
       damageShare.push_back(static_cast<double>(p.LastDamageArea()) / viewArea);
       damageRects.push_back(p.LastRectCount());
     }
     // The same build, every frame drawn and shown whole.
-    view.m_presenter.SetWholeFramesOnly(true);
+    view.m_driver.m_presenter.SetWholeFramesOnly(true);
     for (int i = 0; i < perRound; ++i) whole.Time([&] { window.Draw(1); });
-    view.m_presenter.SetWholeFramesOnly(false);
+    view.m_driver.m_presenter.SetWholeFramesOnly(false);
     for (int i = 0; i < perRound; ++i)
       floor.Time([&] {
         DrawFloorFrame(view);
@@ -539,7 +539,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   Figure("full_frame_cpu_ms_median", Median(whole.cpuMs));
   Figure("full_frame_wall_ms_median", Median(whole.wallMs));
   Figure("frame_to_full_frame_cpu_ratio", Median(frame.cpuMs) / Median(whole.cpuMs), 2);
-  std::printf("damage_show_method: %s\n", view.m_presenter.ShowMethod());
+  std::printf("damage_show_method: %s\n", view.m_driver.m_presenter.ShowMethod());
   Figure("damage_partial_frames", partial, 0);
   // Part frames whose backdrop layers came back from the cache rather than being drawn.
   Figure("damage_restored_frames", restored, 0);
@@ -564,7 +564,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   // is building and submitting the geometry, and the driver's share of the frame.
   window.Frame().MoveWindow(plat::Rect{0, 0, 64, 64});
   window.Drain();
-  view.m_scene.Resize(64, 64);
+  view.m_driver.m_scene.Resize(64, 64);
   window.Draw(20);
   int drawableW = 0, drawableH = 0;
   SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableW, &drawableH);

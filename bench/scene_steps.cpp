@@ -22,14 +22,15 @@ void DrawFloorFrame(CAquariumView& view, bool blackLayer) {
   // colour no eye tells from black, has it drawn with the same fill.
   const int backColour = BACKCOLOR;
   if (blackLayer && BACK_GUDING != 0 && (BACKCOLOR & 0xFFFFFF) == 0) BACKCOLOR = 1;
-  view.m_scene.DrawScene(CAquariumScene::kBackgroundLayer | CAquariumScene::kBackdropLayer);
+  view.m_driver.m_scene.DrawScene(CAquariumScene::kBackgroundLayer |
+                                  CAquariumScene::kBackdropLayer);
   BACKCOLOR = backColour;
   glFinish();
   plat::GlContext::SwapCurrentBuffers();
   // The view's next frame cannot build on a back buffer that holds this one.
-  view.m_presenter.Invalidate();
+  view.m_driver.m_presenter.Invalidate();
 }
 
 void SimulateFrame(CAquariumView& view) {
-  view.m_scene.StepScene(view.m_bShowHelp, &g_nCursorIdle);
+  view.m_driver.m_scene.StepScene(view.m_driver.m_bShowHelp);
 }

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/aquarium_view.h"
-#include "platform/frame_window.h"
+#include "platform/top_window.h"
 
-class CMainFrame : public plat::FrameWindow {
+class CMainFrame : public plat::TopWindow {
  public:
   CMainFrame();
   ~CMainFrame() override;

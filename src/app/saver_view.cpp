@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/aquarium_view.h"
 #include "assets/windows_folder.h"
 #include "audio/ambient_sound.h"
 #include "platform/log.h"
@@ -14,8 +13,7 @@
 #include "settings/settings_file.h"
 
 CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_choice(choice) {
-  m_frameCap.SetMaxFps(options.maxFps);
-  m_pace.SetMaxFps(options.maxFps);
+  m_driver.SetMaxFps(options.maxFps);
 }
 
 CSaverView::~CSaverView() = default;
@@ -49,9 +47,8 @@ void CSaverView::InitScene() {
   if (!scratch.Create()) plat::Log("cannot make a folder in the temporary folder");
   // An empty path leaves the pictures out instead of asking for the platform folder.
   UseWindowsFolder(scratch.Path());
-  if (!m_scene.BuildScene(m_window.Width(), m_window.Height()))
+  if (!m_driver.Build(m_window.Width(), m_window.Height(), SceneRole::kSaver))
     plat::Log("no temporary folder (check TMPDIR): the pictures are left out");
-  m_scene.SkipFirstFrameFog();
   const bool sound =
       m_choice.sound == SaverSound::kOn ||
       (m_choice.sound == SaverSound::kIfOnPrimaryDisplay && m_window.OnPrimaryDisplay());
@@ -68,24 +65,14 @@ void CSaverView::RunFrames() {
     if (change == plat::ForeignWindow::Change::kResized)
       OnSize(m_window.Width(), m_window.Height());
     else if (change == plat::ForeignWindow::Change::kExposed)
-      OnExpose();
-    const int64_t now = pacer.NowUs();
-    if (m_frameCap.FrameDue(now)) {
-      BuildFrame(m_pace.StepsForFrame(now));
-      ReportGlErrors();
-    }
+      m_driver.Expose();
+    m_driver.Tick(pacer.NowUs());
     if (m_window.IsGone()) return;
     pacer.WaitForNextTick();
   }
 }
 
-void CSaverView::BuildFrame(int steps) {
-  m_presenter.DrawFrame(m_scene, steps, m_bShowHelp, nullptr);
-}
-
 void CSaverView::OnSize(int cx, int cy) {
-  m_scene.Resize(cx, cy);
-  ApplyClientProjection(cx, cy);
-  m_presenter.UseDrawableSize(cx, cy);
-  m_presenter.Invalidate();
+  m_driver.Resize(cx, cy);
+  m_driver.UseDrawableSize(cx, cy);
 }

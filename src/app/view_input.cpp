@@ -1,11 +1,12 @@
-// CAquariumView's input: the cursor's idle count, F1 for the help text, the right-click menu
-// and its two commands.
+// CAquariumView's input: the cursor's idle count and its hiding, F1 for the help text, the
+// right-click menu and its two commands.
 #include <cstdint>
 
 #include "app/aquarium_view.h"
 #include "controls/owner_draw_menu.h"
 #include "dialogs/fish_settings_dlg.h"
 #include "platform/app.h"
+#include "platform/cursor.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 
@@ -13,11 +14,20 @@ namespace {
 
 constexpr uint32_t ID_CMD_FISH_SETTINGS = 1034;
 constexpr uint32_t ID_CMD_EXIT = 1042;
+constexpr int kCursorIdleFrames = 100;
 
 }  // namespace
 
+void CAquariumView::StepCursorIdle(int steps) {
+  for (int i = 0; i < steps; ++i) {
+    if (m_nCursorIdle < kCursorIdleFrames) ++m_nCursorIdle;
+  }
+  // Once the mouse has rested this long, every frame hides the cursor again.
+  if (steps > 0 && m_nCursorIdle >= kCursorIdleFrames) plat::Cursor::Set(plat::CursorKind::kNone);
+}
+
 void CAquariumView::OnMouseMove(uint32_t flags, plat::Point pt) {
-  g_nCursorIdle = 0;
+  RestartCursorIdle();
   Window::OnMouseMove(flags, pt);
 }
 
@@ -29,22 +39,22 @@ void CAquariumView::OnRButtonDown(uint32_t flags, plat::Point pt) {
   const MenuItemRecord exitItem{res::kIconExit, res::kIconExit, res::kMenuExit};
   menu.AppendOwnerDrawn(ID_CMD_FISH_SETTINGS, reinterpret_cast<uintptr_t>(&fishSettings));
   menu.AppendOwnerDrawn(ID_CMD_EXIT, reinterpret_cast<uintptr_t>(&exitItem));
-  g_nCursorIdle = 0;
+  RestartCursorIdle();
   const plat::Point screen = ClientToScreen(pt);
   menu.TrackPopupMenu(plat::kTrackLeftAlign | plat::kTrackRightButton, screen.x, screen.y, this);
   Window::OnRButtonDown(flags, pt);
 }
 
 bool CAquariumView::PreTranslateMessage(plat::Message& msg) {
-  if (msg.message == plat::kMsgKeyDown && msg.wParam == plat::kKeyF1) m_bShowHelp = !m_bShowHelp;
+  if (msg.message == plat::kMsgKeyDown && msg.wParam == plat::kKeyF1) ToggleHelp();
   return Window::PreTranslateMessage(msg);
 }
 
 bool CAquariumView::OnCommand(uint64_t wParam, int64_t lParam) {
   switch (plat::CommandId(wParam)) {
     case ID_CMD_FISH_SETTINGS: {
-      g_nCursorIdle = 0;
-      CFishSettingsDlg dialog(&g_nCursorIdle);
+      RestartCursorIdle();
+      CFishSettingsDlg dialog(&m_nCursorIdle);
       dialog.DoModal();
       return Window::OnCommand(wParam, lParam);
     }

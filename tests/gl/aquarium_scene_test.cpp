@@ -49,7 +49,7 @@ class SceneFrame : public testing::Test {
   // Builds the scene for kWidth x kHeight and draws `frames` frames with it.
   static void BuildAndDraw(CAquariumScene& scene, unsigned char& showHelp, int frames) {
     ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
-    for (int frame = 0; frame < frames; ++frame) scene.RenderFrame(showHelp, nullptr);
+    for (int frame = 0; frame < frames; ++frame) scene.RenderFrame(showHelp);
   }
 
   static constexpr int kWidth = 320, kHeight = 240;
@@ -98,7 +98,7 @@ TEST_F(SceneFrame, MissingTempFolderLeavesPicturesAndFogOut) {
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_EQ(scene.m_texBackdrop, 0u);
   unsigned char showHelp = 1;
-  scene.RenderFrame(showHelp, nullptr);  // frames still run
+  scene.RenderFrame(showHelp);  // frames still run
   EXPECT_EQ(scene.m_nWarmup, 1);
   scene.FreeScene();
 }
@@ -112,7 +112,7 @@ TEST_F(SceneFrame, FrameSetsProjectionLightAndWarmsUp) {
   LIGHTQIANGDU = 40;
   unsigned char showHelp = 1;
   for (int frame = 1; frame <= 60; ++frame) {
-    scene.RenderFrame(showHelp, nullptr);
+    scene.RenderFrame(showHelp);
     if (frame <= 50) {
       ASSERT_EQ(scene.m_nWarmup, frame);
     }
@@ -166,10 +166,8 @@ TEST_F(SceneFrame, StepDrawsNothingAndTheDrawingShowsWhatWasBeforeIt) {
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   glGetFloatv(GL_CURRENT_COLOR, colour);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-  int idle = 10;
-  const auto drawn = CapturePolygons([&] { scene.StepScene(showHelp, &idle); });
+  const auto drawn = CapturePolygons([&] { scene.StepScene(showHelp); });
   EXPECT_TRUE(drawn.empty());
-  EXPECT_EQ(idle, 11);
   GLfloat modelViewAfter[16], colourAfter[4];
   GLint textureAfter = 0;
   glGetFloatv(GL_MODELVIEW_MATRIX, modelViewAfter);
@@ -218,11 +216,11 @@ TEST_F(SceneFrame, SeveralStepsThenOneDrawingShowWhatFramesDrawnInTurnShow) {
     ASSERT_TRUE(scene->BuildScene(kWidth, kHeight));
     unsigned char showHelp = 1;
     // The first frame is the fogged one; both runs show it.
-    for (int frame = 0; frame < 40; ++frame) scene->RenderFrame(showHelp, nullptr);
+    for (int frame = 0; frame < 40; ++frame) scene->RenderFrame(showHelp);
     if (run == 0) {
-      for (int frame = 0; frame < 3; ++frame) scene->RenderFrame(showHelp, nullptr);
+      for (int frame = 0; frame < 3; ++frame) scene->RenderFrame(showHelp);
     } else {
-      for (int frame = 0; frame < 3; ++frame) scene->StepScene(showHelp, nullptr);
+      for (int frame = 0; frame < 3; ++frame) scene->StepScene(showHelp);
       scene->DrawScene();
     }
     pictures[run] = ReadBuffer(kWidth, kHeight);
@@ -294,7 +292,7 @@ TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(portrait.bubbles[k][i][c], start.bubbles[k][i][c], 1e-4f) << k << "," << i;
 
-  scene.RenderFrame(showHelp, nullptr);
+  scene.RenderFrame(showHelp);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], 240);
@@ -306,7 +304,7 @@ TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
 
   // Swim a while in the tall tank, then back to the landscape box: the fish the lower top or
   // the higher bottom leaves outside are put on it, and the others stay.
-  for (int frame = 0; frame < 400; ++frame) scene.RenderFrame(showHelp, nullptr);
+  for (int frame = 0; frame < 400; ++frame) scene.RenderFrame(showHelp);
   const Where swum = where();
   scene.Resize(kWidth, kHeight);
   int kept = 0, putOnALimit = 0;
@@ -391,7 +389,7 @@ TEST_F(SceneFrame, ASceneForAnotherDisplayLeavesTheFontAndTheSettingsToThePrimar
   // layer alone on the cleared buffer, read back).
   auto helpPixels = [](CAquariumScene& scene) {
     unsigned char showHelp = 1;
-    scene.StepScene(showHelp, nullptr);
+    scene.StepScene(showHelp);
     scene.DrawScene(CAquariumScene::kHelpTextLayer);
     int lit = 0;
     const std::vector<unsigned char> rgba = ReadBuffer(kWidth, kHeight);

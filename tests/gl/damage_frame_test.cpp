@@ -15,7 +15,9 @@
 #include "fish/population.h"
 #include "offscreen_gl.h"
 #include "scene/aquarium_scene.h"
-#include "scene/damage_grid.h"
+#include "scene/redraw/damage_grid.h"
+#include "scene/redraw/part_frame_drawer.h"
+#include "scene/redraw/whole_view.h"
 #include "settings/settings.h"
 
 namespace {
@@ -71,6 +73,7 @@ class DamageFrame : public testing::Test {
     grid_.Reset(kWidth, kHeight);
   }
   void TearDown() override {
+    drawer_.Release();
     scene_.FreeScene();
     plat::Resources::Install(nullptr, 0);
   }
@@ -85,12 +88,12 @@ class DamageFrame : public testing::Test {
     long area = 0;
     const bool inParts = grid_.RectsForAge(1, 400, rects_, area);
     if (inParts) {
-      scene_.DrawScene(CAquariumScene::kAllLayers, rects_.data(), static_cast<int>(rects_.size()));
+      drawer_.Draw(scene_, rects_.data(), static_cast<int>(rects_.size()));
     } else {
       scene_.DrawScene();
     }
     partialState_ = ReadState();
-    partialRestored_ = scene_.LastDrawRestored();
+    partialRestored_ = inParts && drawer_.LastRestored();
     partial = ReadRgb();
     scene_.DrawScene();
     whole = ReadRgb();
@@ -101,6 +104,7 @@ class DamageFrame : public testing::Test {
   OffscreenGl gl_{kWidth, kHeight};
   CAquariumScene scene_;
   DamageGrid grid_;
+  PartFrameDrawer drawer_;
   std::vector<DamageRect> rects_;
   LeftState partialState_{};
   bool partialRestored_ = false;  // the backdrop of the drawing in parts came from the copy
@@ -113,17 +117,17 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
   SetFish(1);
   CAquariumScene& scene = scene_;
   DamageGrid& grid = grid_;
-  CAquariumScene::WholeView last{};
+  WholeView last{};
   unsigned char showHelp = 1;
   int partial = 0, restored = 0, differing = 0, helpGoneAt = 0;
   std::vector<unsigned char> before = ReadRgb();
   for (int frame = 1; frame <= 215; ++frame) {
-    scene.StepScene(showHelp, nullptr);
+    scene.StepScene(showHelp);
     if (!showHelp && helpGoneAt == 0) helpGoneAt = frame;
-    const CAquariumScene::WholeView view = scene.WholeViewNow();
+    const WholeView view = WholeViewOf(scene);
     grid.BeginFrame(frame == 1 || view != last);
     last = view;
-    scene.MarkDamage(grid);
+    drawer_.Mark(scene, grid);
     std::vector<unsigned char> drawn, whole;
     partial += DrawBothWays(drawn, whole) ? 1 : 0;
     restored += partialRestored_ ? 1 : 0;
@@ -166,13 +170,13 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
 TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
   SetFish(1, 3);
   unsigned char showHelp = 0;
-  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp, nullptr);
+  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp);
   int traced = 0;
   for (int frame = 0; frame < 20; ++frame) {
-    for (int step = 0; step < 8; ++step) scene_.StepScene(showHelp, nullptr);
+    for (int step = 0; step < 8; ++step) scene_.StepScene(showHelp);
     grid_.BeginFrame(false);
     grid_.BeginFrame(false);  // the frame before, with nothing marked
-    scene_.MarkDamage(grid_);
+    drawer_.Mark(scene_, grid_);
     std::vector<unsigned char> drawn, whole;
     ASSERT_TRUE(DrawBothWays(drawn, whole));
     traced += drawn != whole;
@@ -205,16 +209,16 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
   SetFish(1);
   const int light = LIGHTQIANGDU, colour = BACKCOLOR;
   unsigned char showHelp = 0;
-  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp, nullptr);
+  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int restoredBefore = 0, partial = 0, restoredAfter = 0;
     for (int frame = 0; frame < 12; ++frame) {
-      scene_.StepScene(showHelp, nullptr);
+      scene_.StepScene(showHelp);
       const bool disturbed = frame >= 6;
       if (disturbed) c.change(scene_);
       grid_.BeginFrame(frame == 6 && c.changesEverywhere);
-      scene_.MarkDamage(grid_);
+      drawer_.Mark(scene_, grid_);
       std::vector<unsigned char> drawn, whole;
       const bool inParts = DrawBothWays(drawn, whole);
       if (!disturbed) restoredBefore += partialRestored_ ? 1 : 0;
@@ -241,9 +245,9 @@ TEST_F(DamageFrame, MarksHoldEveryVertexTheFishAndBubblesSubmit) {
   unsigned char showHelp = 0;
   std::size_t vertices = 0;
   for (int frame = 1; frame <= 80; ++frame) {
-    scene.StepScene(showHelp, nullptr);
+    scene.StepScene(showHelp);
     grid.BeginFrame(false);
-    scene.MarkDamage(grid);
+    drawer_.Mark(scene, grid);
     if (frame % 20 != 0) {
       scene.DrawScene();
       continue;
