@@ -19,6 +19,15 @@ CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_
 CSaverView::~CSaverView() = default;
 
 int CSaverView::Main() {
+  const int failed = Start();
+  if (failed != 0) return failed;
+  RunFrames();
+  // The window is gone, and with it everything the context drew into: nothing to release
+  // that the process's end does not.
+  plat::EndProcessNow(0);
+}
+
+int CSaverView::Start() {
   // First of all, so that a daemon ending the copy while it starts up does not wait either.
   plat::EndOnTermSignals();
   SetSettingsReadOnly(true);
@@ -36,10 +45,7 @@ int CSaverView::Main() {
     return 1;
   }
   InitScene();
-  RunFrames();
-  // The window is gone, and with it everything the context drew into: nothing to release
-  // that the process's end does not.
-  plat::EndProcessNow(0);
+  return 0;
 }
 
 void CSaverView::InitScene() {

@@ -22,6 +22,9 @@ class CSaverView {
   // The copy's whole life: video, the window and its context, the scene, then frames on the
   // 64 Hz tick until the window goes. The exit code: 1 when the window or GL cannot be had.
   int Main();
+  // Main's start, up to the first frame: video, the window and its context, the scene. 0, or
+  // Main's exit code when the window or GL cannot be had.
+  int Start();
 
   // The window's size changed: the scene, the viewport and the projection follow it.
   void OnSize(int cx, int cy);
