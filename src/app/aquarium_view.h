@@ -4,10 +4,12 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/multisample_choice.h"
 #include "app/scene_driver.h"
 #include "audio/sound_choice.h"
+#include "dialogs/fish_settings_watcher.h"
 #include "platform/gl_context.h"
 #include "platform/gl_drawable.h"
 #include "platform/pixel_format.h"
@@ -20,7 +22,7 @@ class CCustomBackgroundDlg;
 // that draws the aquarium asks for it.
 constexpr plat::PixelFormat kViewPixelFormat{true, 24, 0, 32, 0};
 
-class CAquariumView : public plat::Window {
+class CAquariumView : public plat::Window, public FishSettingsWatcher {
  public:
   CAquariumView();
   ~CAquariumView() override;
@@ -44,7 +46,14 @@ class CAquariumView : public plat::Window {
   // F1, here or on another display: shows or hides the help text.
   void ToggleHelp() { m_driver.m_bShowHelp = !m_driver.m_bShowHelp; }
   // The mouse moved, or a menu or dialog opened: the cursor shows for another 100 frames.
-  void RestartCursorIdle() { m_nCursorIdle = 0; }
+  void RestartCursorIdle() override { m_nCursorIdle = 0; }
+  // The Fish Settings dialog applied its counts: this view's scene and those of the windows on
+  // other displays draw by them from their next frames on.
+  void FishCountsApplied() override;
+  // The scene of a window on another display, which follows the settings the dialog changes
+  // until it is let go.
+  void FollowSettings(CSceneDriver* driver) { m_followers.push_back(driver); }
+  void StopFollowingSettings(CSceneDriver* driver);
   // Steps the cursor's idle count with a frame's scene steps, and hides the cursor once it has
   // rested 100 of them (view_input.cpp).
   void StepCursorIdle(int steps);
@@ -60,6 +69,8 @@ class CAquariumView : public plat::Window {
   std::unique_ptr<CCustomMusicDlg> m_pMusicDlg;
   std::unique_ptr<CCustomBackgroundDlg> m_pBackgroundDlg;
   plat::GlContext m_glContext;
+  // The scenes on other displays that FishCountsApplied updates.
+  std::vector<CSceneDriver*> m_followers;
   // --msaa, set before the window is created; unset leaves it to QUILLFIN_MSAA or the renderer.
   std::optional<int> m_msaaOption;
   // What SetupPixelFormat asked for.

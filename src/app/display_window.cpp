@@ -48,6 +48,7 @@ int CDisplayWindow::OnCreate(const plat::CreateStruct& cs) {
   if (format == 0 || !m_pDC->SetPixelFormat(format) || !m_glContext.Create(*m_pDC)) return -1;
   m_glContext.MakeCurrent(*m_pDC);
   m_driver.Build(ClientRect().Width(), ClientRect().Height(), SceneRole::kExtraDisplay);
+  m_mainView.FollowSettings(&m_driver);
   SetTimer(kFrameTimer, kFramePeriodMs);
   return 0;
 }
@@ -102,6 +103,7 @@ void CDisplayWindow::OnClose() {
 }
 
 void CDisplayWindow::OnDestroy() {
+  m_mainView.StopFollowingSettings(&m_driver);
   KillTimer(kFrameTimer);
   if (MakeCurrent()) m_driver.Free();
   m_glContext.Delete();

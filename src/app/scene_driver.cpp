@@ -5,7 +5,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "platform/folders.h"
 #include "platform/log.h"
+#include "settings/scene_settings.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -46,8 +49,11 @@ ClientProjection ProjectionForClientSize(int cx, int cy) {
 bool CSceneDriver::Build(int width, int height, SceneRole role) {
   m_presenter.Release();  // a new context: what the last one answered does not hold
   m_bShowHelp = role == SceneRole::kInteractive ? 1 : 0;
+  // The settings file is read by the first scene a process builds (a further display's finds
+  // it read), and only where the temporary folder the pictures are unpacked through is found.
+  if (role != SceneRole::kExtraDisplay && !plat::Folders::TempPath().empty()) LoadSettings();
   const bool built =
-      m_scene.BuildScene(width, height,
+      m_scene.BuildScene(width, height, CurrentSceneSettings(),
                          role == SceneRole::kExtraDisplay ? CAquariumScene::Role::kOtherDisplay
                                                           : CAquariumScene::Role::kPrimary);
   if (role == SceneRole::kSaver) m_scene.SkipFirstFrameFog();

@@ -34,9 +34,12 @@ class CSceneDriver {
   CSceneDriver& operator=(const CSceneDriver&) = delete;
 
   // Builds the scene for a view of width x height pixels in the current context, as `role`
-  // asks. False when the temporary folder is missing: the host says so, and the frames show
-  // what needs none of the rest.
+  // asks, with the settings as the file gives them. False when the temporary folder is
+  // missing: the host says so, and the frames show what needs none of the rest.
   bool Build(int width, int height, SceneRole role);
+  // The settings the scene draws with from the next frame on (the Fish Settings dialog applied
+  // its counts).
+  void UseSettings(const SceneSettings& settings) { m_scene.UseSettings(settings); }
   // At most `fps` frames a second (0: every tick), the scene still stepped at the 64 Hz pace.
   void SetMaxFps(int fps);
   // The window's client area is now cx x cy: the next frame is drawn whole, the viewport and

@@ -1,5 +1,6 @@
 // CAquariumView's input: the cursor's idle count and its hiding, F1 for the help text, the
-// right-click menu and its two commands.
+// right-click menu and its two commands, and the Fish Settings dialog's counts.
+#include <algorithm>
 #include <cstdint>
 
 #include "app/aquarium_view.h"
@@ -9,6 +10,7 @@
 #include "platform/cursor.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
+#include "settings/scene_settings.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ void CAquariumView::StepCursorIdle(int steps) {
   }
   // Once the mouse has rested this long, every frame hides the cursor again.
   if (steps > 0 && m_nCursorIdle >= kCursorIdleFrames) plat::Cursor::Set(plat::CursorKind::kNone);
+}
+
+void CAquariumView::FishCountsApplied() {
+  const SceneSettings settings = CurrentSceneSettings();
+  m_driver.UseSettings(settings);
+  for (CSceneDriver* driver : m_followers) driver->UseSettings(settings);
+}
+
+void CAquariumView::StopFollowingSettings(CSceneDriver* driver) {
+  m_followers.erase(std::remove(m_followers.begin(), m_followers.end(), driver), m_followers.end());
 }
 
 void CAquariumView::OnMouseMove(uint32_t flags, plat::Point pt) {
@@ -54,7 +66,7 @@ bool CAquariumView::OnCommand(uint64_t wParam, int64_t lParam) {
   switch (plat::CommandId(wParam)) {
     case ID_CMD_FISH_SETTINGS: {
       RestartCursorIdle();
-      CFishSettingsDlg dialog(&m_nCursorIdle);
+      CFishSettingsDlg dialog(this);
       dialog.DoModal();
       return Window::OnCommand(wParam, lParam);
     }

@@ -13,7 +13,7 @@
 #include "res/resource_ids.h"
 #include "scene/help_text.h"
 #include "scene/screen_projection.h"
-#include "settings/settings.h"
+#include "settings/scene_settings.h"
 
 namespace {
 
@@ -48,15 +48,16 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
   m_sceneBox = SceneBoxForScreen(m_nViewWidth, m_nViewHeight);
 }
 
-bool CAquariumScene::BuildScene(int width, int height, Role role) {
+bool CAquariumScene::BuildScene(int width, int height, const SceneSettings& settings, Role role) {
   m_bBuilt = true;
+  m_settings = settings;
   m_bHasFont = role == Role::kPrimary;
   if (m_bHasFont) CreateOutlineFont();
   SetUpSceneGl();
 
   const std::string folder = GetWindowsFolder();
   ComputeSceneBounds(width, height);
-  BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase);
+  BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase, m_settings.BACKGROUND);
 
   if (plat::Folders::TempPath().empty()) return false;
 
@@ -71,9 +72,7 @@ bool CAquariumScene::BuildScene(int width, int height, Role role) {
     }
   }
 
-  if (role == Role::kPrimary) LoadSettings();
-
-  SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
+  SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox, m_settings.QIPAONUM);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
 
   SetUpFirstFrameFog();
@@ -94,9 +93,9 @@ void CAquariumScene::StepScene(unsigned char& showHelp) {
   ++m_nSteps;
   if (m_nWarmup < kWarmupFrames) ++m_nWarmup;
   m_bHelpShown = StepHelpFrames(showHelp, m_nHelpFrames);
-  StepBackgroundPhase(m_backPhase);
-  StepFishPass(m_fish, m_nWarmup, m_fishFrame);
-  StepBubblePass(m_bubbles, QIPAONUM);
+  StepBackgroundPhase(m_backPhase, m_settings);
+  StepFishPass(m_fish, m_settings.nFishCount, m_nWarmup, m_fishFrame);
+  StepBubblePass(m_bubbles, m_settings.QIPAONUM);
 }
 
 void CAquariumScene::DrawScene(unsigned layers, const PartFrame* part) {
@@ -118,11 +117,11 @@ void CAquariumScene::DrawScene(unsigned layers, const PartFrame* part) {
   SetUpCamera();
   if (!restored) acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
   if ((layers & kHelpTextLayer) && m_bHelpShown && m_bHasFont) DrawHelpText();
-  SetLightLevel(LIGHTQIANGDU);
+  SetLightLevel(m_settings.LIGHTQIANGDU);
   if (restored) {
-    LeaveBackgroundQuadState();
+    LeaveBackgroundQuadState(m_settings);
   } else if (layers & kBackgroundLayer) {
-    acrossView([this] { DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase); });
+    acrossView([this] { DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase, m_settings); });
   }
   if (layers & kFishLayer) DrawFishPass(m_fish, m_texFish, m_fishFrame);
   if ((layers & kBackdropLayer) && ShowsSheet()) {
@@ -154,8 +153,8 @@ void CAquariumScene::SetUpCamera() const {
 
 void CAquariumScene::DrawViewLayers() const {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SetLightLevel(LIGHTQIANGDU);
-  DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase);
+  SetLightLevel(m_settings.LIGHTQIANGDU);
+  DrawBackgroundQuad(m_sceneBox, m_backPhase.fPhase, m_settings);
   if (ShowsSheet()) {
     glBindTexture(GL_TEXTURE_2D, m_texBackdrop);
     DrawSheet();
@@ -168,7 +167,9 @@ void CAquariumScene::DrawSheet() const {
   glPopMatrix();
 }
 
-bool CAquariumScene::ShowsSheet() { return BACKGROUND == 0 && Show_Terra != 0; }
+bool CAquariumScene::ShowsSheet() const {
+  return m_settings.BACKGROUND == 0 && m_settings.Show_Terra != 0;
+}
 
 double CAquariumScene::NearestLayerZ() const {
   return ShowsSheet() ? BackdropNetNearestZ(m_net) : 3.0 * m_sceneBox.zFront;

@@ -10,11 +10,13 @@
 #include "scene/fish_pass.h"
 #include "scene/scene_box.h"
 #include "scene/scene_gl.h"
+#include "settings/scene_settings.h"
 
 // The aquarium: the fish, the three bubble systems, the backdrop net, the textures, the phases
-// and the help-frame counter. It holds no window and no cursor. Whoever drives it (the scene
-// driver, a test, the benchmark) makes a GL context current, gives it the viewport's size, and
-// lends each step the help text's flag.
+// and the help-frame counter. It holds no window and no cursor, and reads no settings file.
+// Whoever drives it (the scene driver, a test, the benchmark) makes a GL context current, gives
+// it the viewport's size and the settings it draws with, and lends each step the help text's
+// flag.
 //
 // A frame is StepScene then DrawScene. The step does the frame's simulation, with its random
 // numbers in the frame's order; the drawing draws the fish and the bubbles as they were before
@@ -36,19 +38,20 @@ class CAquariumScene {
   CAquariumScene(const CAquariumScene&) = delete;
   CAquariumScene& operator=(const CAquariumScene&) = delete;
 
-  // Scene initialisation, run once by the view's InitScene with the GL context current, for
-  // a viewport of width x height pixels (the view passes the screen's size; a size that is not
-  // positive keeps 1680 x 1050): the outline font, the GL state and light, the scene box and
-  // the backdrop net; then, unless the temporary folder cannot be found, the built-in
-  // pictures, the settings load, the bubble emitters, the fish slots and the first frame's
-  // fog. False when the folder is missing: the caller says so, and the frames show what needs
-  // none of the rest.
+  // Scene initialisation, run once by the driver's Build with the GL context current, for a
+  // viewport of width x height pixels (a size that is not positive keeps 1680 x 1050) and the
+  // values of `settings`: the outline font, the GL state and light, the scene box and the
+  // backdrop net; then, unless the temporary folder cannot be found, the built-in pictures, the
+  // bubble emitters, the fish slots and the first frame's fog. False when the folder is
+  // missing: the caller says so, and the frames show what needs none of the rest.
   //
-  // A scene for a further display (kOtherDisplay) leaves out what the process has once: it
-  // builds no outline font, since only the primary display shows the help text, and loads no
-  // settings, since the primary scene's build has loaded them already.
+  // A scene for a further display (kOtherDisplay) builds no outline font, since only the
+  // primary display shows the help text.
   enum class Role { kPrimary, kOtherDisplay };
-  bool BuildScene(int width, int height, Role role = Role::kPrimary);
+  bool BuildScene(int width, int height, const SceneSettings& settings, Role role = Role::kPrimary);
+  // The settings the next steps and drawings use (the Fish Settings dialog changed the counts).
+  void UseSettings(const SceneSettings& settings) { m_settings = settings; }
+  const SceneSettings& Settings() const { return m_settings; }
   // Leaves the first frame unfogged, so it looks like every later one. The program's own first
   // frame is fogged white; a saver copy blanking a dark screen would flash with it.
   void SkipFirstFrameFog();
@@ -92,7 +95,7 @@ class CAquariumScene {
   // light level, the background quad and, when shown, the sheet (a copy of them is kept).
   void DrawViewLayers() const;
   // Whether the settings show the backdrop sheet (picture mode 0, the sheet turned on).
-  static bool ShowsSheet();
+  bool ShowsSheet() const;
   // The scene z of the nearest point of the layers that cover the view: the sheet when it is
   // shown, else the background quad.
   double NearestLayerZ() const;
@@ -134,6 +137,7 @@ class CAquariumScene {
   // The sheet as a frame draws it, with the model-view matrix kept.
   void DrawSheet() const;
 
+  SceneSettings m_settings;
   unsigned m_nSteps = 0;
   bool m_bBuilt = false;    // BuildScene ran and FreeScene has not
   bool m_bHasFont = false;  // BuildScene made the outline font

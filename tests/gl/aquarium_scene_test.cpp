@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_driver.h"
 #include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "feedback.h"
 #include "offscreen_gl.h"
 #include "platform/rand.h"
 #include "scene/help_text.h"
+#include "settings/scene_settings.h"
 #include "settings/settings.h"
 
 namespace {
@@ -46,9 +48,14 @@ class SceneFrame : public testing::Test {
     ASSERT_EQ(system(cmd.c_str()), 0);
   }
 
+  // The settings as the file in the test's home gives them, as the driver's build reads them.
+  static SceneSettings LoadedSettings() {
+    LoadSettings();
+    return CurrentSceneSettings();
+  }
   // Builds the scene for kWidth x kHeight and draws `frames` frames with it.
   static void BuildAndDraw(CAquariumScene& scene, unsigned char& showHelp, int frames) {
-    ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+    ASSERT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));
     for (int frame = 0; frame < frames; ++frame) scene.RenderFrame(showHelp);
   }
 
@@ -60,7 +67,7 @@ TEST_F(SceneFrame, BuildSetsTheStateTheFrameReliesOn) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  EXPECT_TRUE(scene.BuildScene(kWidth, kHeight));
+  EXPECT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));
 
   EXPECT_EQ(scene.m_nViewWidth, kWidth);
   EXPECT_EQ(scene.m_nViewHeight, kHeight);
@@ -93,8 +100,8 @@ TEST_F(SceneFrame, MissingTempFolderLeavesPicturesAndFogOut) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  EXPECT_FALSE(scene.BuildScene(kWidth, kHeight));  // the caller reports it
-  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));              // what comes before the check is done
+  EXPECT_FALSE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));  // the caller reports it
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));  // what comes before the check is done
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_EQ(scene.m_texBackdrop, 0u);
   unsigned char showHelp = 1;
@@ -107,9 +114,9 @@ TEST_F(SceneFrame, FrameSetsProjectionLightAndWarmsUp) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  scene.BuildScene(kWidth, kHeight);
-  const int savedLight = LIGHTQIANGDU;
-  LIGHTQIANGDU = 40;
+  SceneSettings settings = LoadedSettings();
+  settings.LIGHTQIANGDU = 40;
+  scene.BuildScene(kWidth, kHeight, settings);
   unsigned char showHelp = 1;
   for (int frame = 1; frame <= 60; ++frame) {
     scene.RenderFrame(showHelp);
@@ -118,7 +125,6 @@ TEST_F(SceneFrame, FrameSetsProjectionLightAndWarmsUp) {
     }
   }
   EXPECT_EQ(scene.m_nWarmup, 50);
-  LIGHTQIANGDU = savedLight;
 
   GLdouble p[16];
   glGetDoublev(GL_PROJECTION_MATRIX, p);
@@ -213,7 +219,7 @@ TEST_F(SceneFrame, SeveralStepsThenOneDrawingShowWhatFramesDrawnInTurnShow) {
   for (int run = 0; run < 2; ++run) {
     plat::SeedRand(5);
     auto scene = std::make_unique<CAquariumScene>();
-    ASSERT_TRUE(scene->BuildScene(kWidth, kHeight));
+    ASSERT_TRUE(scene->BuildScene(kWidth, kHeight, LoadedSettings()));
     unsigned char showHelp = 1;
     // The first frame is the fogged one; both runs show it.
     for (int frame = 0; frame < 40; ++frame) scene->RenderFrame(showHelp);
@@ -343,7 +349,7 @@ TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));
   const GLuint backdrop = scene.m_texBackdrop, fish0 = scene.m_texFish[0];
   const GLuint bubble = scene.m_bubbles[0].m_texBubble, font = g_nFontBase;
   ASSERT_TRUE(glIsTexture(backdrop));
@@ -362,14 +368,14 @@ TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {
 }
 
 // The scene of a further display, built after the primary one: its own pictures, but no
-// second font (whose release would take the primary's help text
-// with it) and no second settings load (which would read and write the file again and throw
-// away what the process has since set), and never any help text.
+// second font (whose release would take the primary's help text with it) and no second
+// settings load (which would read and write the file again and throw away what the process has
+// since set), and never any help text.
 TEST_F(SceneFrame, ASceneForAnotherDisplayLeavesTheFontAndTheSettingsToThePrimary) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
-  CAquariumScene primary;
-  ASSERT_TRUE(primary.BuildScene(kWidth, kHeight));
+  CSceneDriver primary;
+  ASSERT_TRUE(primary.Build(kWidth, kHeight, SceneRole::kInteractive));
   const GLuint font = g_nFontBase;
   ASSERT_TRUE(glIsList(font + 'A'));
   ASSERT_TRUE(std::filesystem::exists(SettingsFilePath()));
@@ -377,13 +383,15 @@ TEST_F(SceneFrame, ASceneForAnotherDisplayLeavesTheFontAndTheSettingsToThePrimar
   const int savedBubbles = QIPAONUM;
   QIPAONUM = 7;
 
-  CAquariumScene other;
-  ASSERT_TRUE(other.BuildScene(kWidth, kHeight, CAquariumScene::Role::kOtherDisplay));
-  EXPECT_TRUE(glIsTexture(other.m_texBackdrop));
-  EXPECT_NE(other.m_texBackdrop, primary.m_texBackdrop);
+  CSceneDriver other;
+  ASSERT_TRUE(other.Build(kWidth, kHeight, SceneRole::kExtraDisplay));
+  EXPECT_TRUE(glIsTexture(other.m_scene.m_texBackdrop));
+  EXPECT_NE(other.m_scene.m_texBackdrop, primary.m_scene.m_texBackdrop);
   EXPECT_EQ(g_nFontBase, font);
   EXPECT_EQ(QIPAONUM, 7);
+  EXPECT_EQ(other.m_scene.Settings().QIPAONUM, 7);  // the process's values as they stand
   EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
+  EXPECT_EQ(other.m_bShowHelp, 0);
 
   // Asked for the help text, it still draws none, where the primary scene draws it (the help
   // layer alone on the cleared buffer, read back).
@@ -396,16 +404,16 @@ TEST_F(SceneFrame, ASceneForAnotherDisplayLeavesTheFontAndTheSettingsToThePrimar
     for (std::size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 0;
     return lit;
   };
-  EXPECT_GT(helpPixels(primary), 100);
-  EXPECT_EQ(helpPixels(other), 0);
+  EXPECT_GT(helpPixels(primary.m_scene), 100);
+  EXPECT_EQ(helpPixels(other.m_scene), 0);
 
-  other.FreeScene();
-  EXPECT_FALSE(glIsTexture(other.m_texBackdrop));
+  other.Free();
+  EXPECT_FALSE(glIsTexture(other.m_scene.m_texBackdrop));
   EXPECT_EQ(g_nFontBase, font);
   EXPECT_TRUE(glIsList(font + 'A'));
-  EXPECT_TRUE(glIsTexture(primary.m_texBackdrop));
+  EXPECT_TRUE(glIsTexture(primary.m_scene.m_texBackdrop));
   QIPAONUM = savedBubbles;
-  primary.FreeScene();
+  primary.Free();
 }
 
 }  // namespace

@@ -29,12 +29,11 @@ void OrthoView() {
   glLoadIdentity();
 }
 
-// The net as a start builds it: the phase stepped once from 0, with BACKGROUND still 0.
+// The net as a start builds it for the sheet: the phase stepped once from 0, BACKGROUND 0.
 BackdropNet StartUpNet(const SceneBox& box) {
   SheetPhase phase;
-  BACKGROUND = 0;
   BackdropNet net;
-  BuildBackdropNet(net, box, phase);
+  BuildBackdropNet(net, box, phase, 0);
   return net;
 }
 

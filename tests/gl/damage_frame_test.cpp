@@ -18,6 +18,7 @@
 #include "scene/redraw/damage_grid.h"
 #include "scene/redraw/part_frame_drawer.h"
 #include "scene/redraw/whole_view.h"
+#include "settings/scene_settings.h"
 #include "settings/settings.h"
 
 namespace {
@@ -69,7 +70,8 @@ class DamageFrame : public testing::Test {
     const plat::ResourceEntry* table = EmbeddedResources(&count);
     plat::Resources::Install(table, count);
     ASSERT_TRUE(gl_.ok());
-    ASSERT_TRUE(scene_.BuildScene(kWidth, kHeight));
+    LoadSettings();
+    ASSERT_TRUE(scene_.BuildScene(kWidth, kHeight, CurrentSceneSettings()));
     grid_.Reset(kWidth, kHeight);
   }
   void TearDown() override {
@@ -77,10 +79,17 @@ class DamageFrame : public testing::Test {
     scene_.FreeScene();
     plat::Resources::Install(nullptr, 0);
   }
-  static void SetFish(int32_t perSpecies, int species = kSpeciesCount) {
+  void SetFish(int32_t perSpecies, int species = kSpeciesCount) {
     int32_t counts[kSpeciesCount] = {};
     for (int j = 0; j < species; ++j) counts[j] = perSpecies;
     ApplyFishCounts(counts);
+    scene_.UseSettings(CurrentSceneSettings());
+  }
+  // The scene's settings with one change.
+  static void ChangeSettings(CAquariumScene& scene, void (*change)(SceneSettings&)) {
+    SceneSettings s = scene.Settings();
+    change(s);
+    scene.UseSettings(s);
   }
   // The last step drawn in the rectangles the grid gives for a buffer of age 1 (false when it
   // gives none), then read back; then the same step drawn whole and read back.
@@ -195,8 +204,12 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
     void (*change)(CAquariumScene&);
   };
   const Case cases[] = {
-      {"another light level", true, [](CAquariumScene&) { LIGHTQIANGDU = 60; }},
-      {"a visible background colour", true, [](CAquariumScene&) { BACKCOLOR = 0x603010; }},
+      {"another light level", true,
+       [](CAquariumScene& s) { ChangeSettings(s, [](SceneSettings& v) { v.LIGHTQIANGDU = 60; }); }},
+      {"a visible background colour", true,
+       [](CAquariumScene& s) {
+         ChangeSettings(s, [](SceneSettings& v) { v.BACKCOLOR = 0x603010; });
+       }},
       {"a fish behind the sheet", false,
        [](CAquariumScene& s) { s.m_fishFrame.fish[0].drawing.vPos[2] = -93.0f; }},
       {"fish through the sheet and just in front of it", false,
@@ -207,7 +220,7 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
        }},
   };
   SetFish(1);
-  const int light = LIGHTQIANGDU, colour = BACKCOLOR;
+  const SceneSettings settings = scene_.Settings();
   unsigned char showHelp = 0;
   for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp);
   for (const Case& c : cases) {
@@ -229,8 +242,7 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
     EXPECT_GT(restoredBefore, 0) << "the copy was in use before the change";
     EXPECT_GE(partial, 5) << "frames after the change were drawn in parts";
     EXPECT_EQ(restoredAfter, partial) << "and over the copy";
-    LIGHTQIANGDU = light;
-    BACKCOLOR = colour;
+    scene_.UseSettings(settings);
   }
 }
 

@@ -53,7 +53,7 @@ TEST(SceneBox, OtherScreensFollowTheirAspectRatio) {
     const SceneBox box = SceneBoxForScreen(c.width, c.height);
     BackdropNet net;
     SheetPhase phase;  // as a run starts
-    BuildBackdropNet(net, box, phase);
+    BuildBackdropNet(net, box, phase, 0);
     const double wide = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.width) / c.height);
     const double high = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.height) / c.width);
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 
 #include "scene/aquarium_scene.h"
-#include "settings/settings.h"
 
 bool WholeView::operator==(const WholeView& o) const {
   return width == o.width && height == o.height && cameraZ == o.cameraZ && fog == o.fog &&
@@ -21,16 +20,17 @@ WholeView WholeViewOf(const CAquariumScene& scene) {
   v.height = scene.m_nViewHeight;
   v.cameraZ = scene.m_fCameraZ;
   v.fog = glIsEnabled(GL_FOG) != GL_FALSE;
-  v.backFixed = BACK_GUDING;
-  v.backColour = BACKCOLOR;
-  v.backGradient = BACK_MANJIANBIAN;
-  v.backColour1 = BACK_COLOR1;
-  v.backColour2 = BACK_COLOR2;
-  v.backCycling = BACK_AUTOJIANBIAN;
+  const SceneSettings& s = scene.Settings();
+  v.backFixed = s.BACK_GUDING;
+  v.backColour = s.BACKCOLOR;
+  v.backGradient = s.BACK_MANJIANBIAN;
+  v.backColour1 = s.BACK_COLOR1;
+  v.backColour2 = s.BACK_COLOR2;
+  v.backCycling = s.BACK_AUTOJIANBIAN;
   v.backPhase = scene.m_backPhase.fPhase;
-  v.backdropMode = BACKGROUND;
-  v.showBackdrop = Show_Terra;
-  v.light = LIGHTQIANGDU;
+  v.backdropMode = s.BACKGROUND;
+  v.showBackdrop = s.Show_Terra;
+  v.light = s.LIGHTQIANGDU;
   v.backdropTexture = scene.m_texBackdrop;
   v.sheetPhase = scene.m_sheetPhase.fPhase;
   return v;
