@@ -1,5 +1,5 @@
 // quillfin-bench: CPU and wall time of the aquarium's own frames (the view's scene built and
-// drawn by the view's RenderFrame in the program's own frame window), the floor under them, the
+// drawn by the view's RenderFrame in the program's own main window), the floor under them, the
 // simulation alone, the frame at a tiny viewport, start-up and memory of the real program, its
 // frame pacing, and a pixel record of frames that proves a change left every pixel as it was.
 //

@@ -1,5 +1,5 @@
-// CAquariumApp::InitInstance: the displays' layout, the two instance locks, then the frame over
-// the primary display and one over each other display (or one ordinary window).
+// CAquariumApp::InitInstance: the displays' layout, the two instance locks, then the main window
+// over the primary display and one window over each other display (or one ordinary window).
 #include "app/aquarium_app.h"
 
 #include <string>
@@ -19,7 +19,7 @@ CAquariumApp::~CAquariumApp() = default;
 bool CAquariumApp::InitInstance() {
   // A display that is not there is a mistake on the command line: it ends the program before
   // anything is taken or shown.
-  std::vector<DisplayWindow> layout;
+  std::vector<WindowPlacement> layout;
   std::string error;
   if (!LayOutDisplays(plat::Screen::Displays(), m_options.display, m_options.window, &layout,
                       &error)) {
@@ -49,13 +49,13 @@ bool CAquariumApp::InitInstance() {
     return false;
   m_pFrame->CenterWindow();
   m_pFrame->UpdateWindow();
-  // The other displays' frames are shown first, so that the main frame, shown last, is the one
-  // a window manager gives the keyboard to.
+  // The other displays' windows are shown first, so that the main window, shown last, is the
+  // one a window manager gives the keyboard to.
   for (std::size_t i = 1; i < layout.size(); ++i) {
-    auto frame = std::make_unique<CDisplayWindow>(m_pFrame->m_wndView);
-    if (!frame->Open(layout[i].rect, m_options.maxFps)) continue;
-    frame->ShowWindow(plat::ShowCommand::kShowNoActivate);
-    m_displayWindows.push_back(std::move(frame));
+    auto window = std::make_unique<CDisplayWindow>(m_pFrame->m_wndView);
+    if (!window->Open(layout[i].rect, m_options.maxFps)) continue;
+    window->ShowWindow(plat::ShowCommand::kShowNoActivate);
+    m_displayWindows.push_back(std::move(window));
   }
   m_pFrame->ShowWindow(m_options.window ? plat::ShowCommand::kShowNormal
                                         : plat::ShowCommand::kShowMaximized);

@@ -1,4 +1,4 @@
-// CAquariumApp: single-instance start-up and the main frame, with a frame on every further
+// CAquariumApp: single-instance start-up and the main window, with a window on every further
 // display.
 #pragma once
 #include <memory>

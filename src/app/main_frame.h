@@ -1,4 +1,4 @@
-// CMainFrame: the frame that holds the view: borderless over the primary display, or an
+// CMainFrame: the main window, which holds the view: borderless over the primary display, or an
 // ordinary window with --window.
 #pragma once
 
