@@ -1,5 +1,6 @@
-// CAquariumView: its window class, pixel format and GL context, the scene's set-up, and the
-// handlers of size, erase, paint, timer and destroy that hand the frames to the driver.
+// CAquariumView: its window class, pixel format and GL context, the scene's set-up, the
+// handlers of size, erase, paint, timer and destroy that hand the frames to the driver, and
+// the cursor's hiding.
 #include "app/aquarium_view.h"
 
 #include <GL/gl.h>
@@ -11,6 +12,7 @@
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
+#include "platform/cursor.h"
 #include "platform/gl_renderer_probe.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr uintptr_t kFrameTimer = 1;
 constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
+constexpr int kCursorIdleFrames = 100;
 
 }  // namespace
 
@@ -138,6 +141,14 @@ void CAquariumView::OnTimer(uintptr_t id) {
     while (app->PeekMessage(&stale, this, plat::kMsgTimer, plat::kMsgTimer, true)) {
     }
   }
+}
+
+void CAquariumView::StepCursorIdle(int steps) {
+  for (int i = 0; i < steps; ++i) {
+    if (m_nCursorIdle < kCursorIdleFrames) ++m_nCursorIdle;
+  }
+  // Once the mouse has rested this long, every frame hides the cursor again.
+  if (steps > 0 && m_nCursorIdle >= kCursorIdleFrames) plat::Cursor::Set(plat::CursorKind::kNone);
 }
 
 void CAquariumView::OnDestroy() {

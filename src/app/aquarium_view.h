@@ -55,7 +55,7 @@ class CAquariumView : public plat::Window, public FishSettingsWatcher {
   void FollowSettings(CSceneDriver* driver) { m_followers.push_back(driver); }
   void StopFollowingSettings(CSceneDriver* driver);
   // Steps the cursor's idle count with a frame's scene steps, and hides the cursor once it has
-  // rested 100 of them (view_input.cpp).
+  // rested 100 of them.
   void StepCursorIdle(int steps);
 
   // Frames since the mouse last moved (or a menu or dialog opened); the cursor hides at 100.

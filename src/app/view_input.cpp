@@ -1,5 +1,5 @@
-// CAquariumView's input: the cursor's idle count and its hiding, F1 for the help text, the
-// right-click menu and its two commands, and the Fish Settings dialog's counts.
+// CAquariumView's input: the cursor's idle count, F1 for the help text, the right-click menu
+// and its two commands, and the Fish Settings dialog's counts.
 #include <algorithm>
 #include <cstdint>
 
@@ -7,7 +7,6 @@
 #include "controls/owner_draw_menu.h"
 #include "dialogs/fish_settings_dlg.h"
 #include "platform/app.h"
-#include "platform/cursor.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 #include "settings/scene_settings.h"
@@ -16,17 +15,8 @@ namespace {
 
 constexpr uint32_t ID_CMD_FISH_SETTINGS = 1034;
 constexpr uint32_t ID_CMD_EXIT = 1042;
-constexpr int kCursorIdleFrames = 100;
 
 }  // namespace
-
-void CAquariumView::StepCursorIdle(int steps) {
-  for (int i = 0; i < steps; ++i) {
-    if (m_nCursorIdle < kCursorIdleFrames) ++m_nCursorIdle;
-  }
-  // Once the mouse has rested this long, every frame hides the cursor again.
-  if (steps > 0 && m_nCursorIdle >= kCursorIdleFrames) plat::Cursor::Set(plat::CursorKind::kNone);
-}
 
 void CAquariumView::FishCountsApplied() {
   const SceneSettings settings = CurrentSceneSettings();

@@ -102,7 +102,7 @@ class TwoMonitors : public ::testing::Test {
   e2e::Session s{e2e::SideBySideMonitors{2}};
 };
 
-TEST_F(TwoMonitors, AFrameOnEachMonitorAndTheHelpTextWholeOnTheFirst) {
+TEST_F(TwoMonitors, AWindowOnEachMonitorAndTheHelpTextWholeOnTheFirst) {
   const pid_t pid = s.Launch({}, kStillScene);
   const std::vector<e2e::WindowInfo> windows = WaitForWindows(s, 2);
   ASSERT_EQ(windows.size(), 2u);

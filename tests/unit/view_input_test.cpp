@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/aquarium_view.h"
+#include "fish/population.h"
 
 namespace {
 
@@ -50,6 +51,25 @@ TEST(ViewInputTest, FrameStepsCountTheCursorsRestUpTo100) {
     view.StepCursorIdle(c.steps);
     EXPECT_EQ(view.m_nCursorIdle, c.after) << c.idle << " + " << c.steps;
   }
+}
+
+// The Fish Settings dialog's counts reach this view's scene and the scenes of the windows on
+// other displays that follow the settings, and no longer those that were let go.
+TEST(ViewInputTest, AppliedFishCountsReachEveryFollowingScene) {
+  CAquariumView view;
+  CSceneDriver followed, letGo;
+  view.FollowSettings(&followed);
+  view.FollowSettings(&letGo);
+  view.StopFollowingSettings(&letGo);
+  int32_t counts[kSpeciesCount] = {};
+  counts[3] = 7;
+  ApplyFishCounts(counts);
+  view.FishCountsApplied();
+  EXPECT_EQ(view.m_driver.m_scene.Settings().nFishCount[3], 7);
+  EXPECT_EQ(followed.m_scene.Settings().nFishCount[3], 7);
+  EXPECT_EQ(letGo.m_scene.Settings().nFishCount[3], 0);
+  const int32_t none[kSpeciesCount] = {};
+  ApplyFishCounts(none);
 }
 
 TEST(ViewInputTest, OtherCommandsAreNotTaken) {
