@@ -105,8 +105,8 @@ class CAquariumScene {
   // themselves). The scene driver steps as many times as the ticks since its last frame, then
   // its CFramePresenter draws what changed and shows it.
   void RenderFrame(unsigned char& showHelp);
-  // Releases what BuildScene made in the GL context, which must still be current (the view's
-  // OnDestroy runs it before it lets the context go): the font's display lists and every
+  // Releases what BuildScene made in the GL context, which must still be current (the driver's
+  // Free runs it before the host lets the context go): the font's display lists and every
   // texture. Once is enough; nothing when BuildScene never ran.
   void FreeScene();
 
