@@ -8,6 +8,7 @@
 #include "app/aquarium_app.h"
 #include "app/command_line.h"
 #include "app/run_mode.h"
+#include "app/saver_seed.h"
 #include "app/saver_view.h"
 #include "embedded_resources.h"
 #include "platform/log.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   const RunChoice choice = ChooseRunMode(options, std::getenv("XSCREENSAVER_WINDOW"),
                                          std::getenv("XSCREENSAVER_SAVER_INDEX"));
   if (!choice.warning.empty()) plat::Log("%s", choice.warning.c_str());
+  if (choice.saver) SeedSaverRandom();
   SetSettingsOverrides(options.scene);
 
   std::size_t count = 0;

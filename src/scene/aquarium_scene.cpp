@@ -75,7 +75,7 @@ bool CAquariumScene::BuildScene(int width, int height, Role role) {
 
   const std::string folder = GetWindowsFolder();
   ComputeSceneBounds(width, height);
-  BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase);
+  BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase, m_nViewWidth, m_nViewHeight, m_fCameraZ);
 
   if (plat::Folders::TempPath().empty()) return false;
 
@@ -104,7 +104,7 @@ void CAquariumScene::SkipFirstFrameFog() { glDisable(GL_FOG); }
 void CAquariumScene::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   ComputeSceneBounds(width, height);
-  PlaceBackdropNet(m_net, m_sceneBox, m_sheetPhase.fPhase);
+  FitBackdropNet(m_net, m_sceneBox, m_sheetPhase.fPhase, m_nViewWidth, m_nViewHeight, m_fCameraZ);
   MoveBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   FitFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
 }

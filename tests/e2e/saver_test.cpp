@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,6 +204,101 @@ TEST(SaverCopies, FirstFrameShownIsAlreadyTheScene) {
   ASSERT_LT(first.darkCells, 16) << "nothing was drawn";
   EXPECT_FALSE(e2e::LooksFoggedWhite(first)) << Describe(first);
   EXPECT_TRUE(e2e::ShowsScene(first)) << Describe(first);
+}
+
+// Copies a daemon starts side by side, one a monitor, and night after night, each show an
+// aquarium of their own; QUILLFIN_SEED fixes the seed, and copies given the same one show the
+// same. At one frame a second the first frame, one step of the scene, stays up long enough to
+// be grabbed from every window.
+TEST(SaverCopies, EachCopyShowsAnAquariumOfItsOwnUnlessTheSeedIsFixed) {
+  struct Case {
+    const char* what;
+    const char* seeds[2];  // QUILLFIN_SEED of the two copies, null when unset
+    bool same;
+  };
+  const Case cases[] = {
+      {"no seed", {nullptr, nullptr}, false},
+      {"the same seed", {"7", "7"}, true},
+      {"other seeds", {"7", "8"}, false},
+  };
+  e2e::Session s(1280, 720);
+  ASSERT_TRUE(s.ok()) << s.error();
+  StandInDaemon daemon(s.display());
+  std::vector<unsigned long> ids;
+  for (int i = 0; i < 3; ++i) {
+    for (int copy = 0; copy < 2; ++copy) {
+      ids.push_back(daemon.MakeWindow(330 * copy, 210 * i, 320, 200, Visual::kGlWithDepth));
+      ASSERT_NE(ids.back(), 0ul);
+      const char* seed = cases[i].seeds[copy];
+      if (seed) {
+        s.SetEnv("QUILLFIN_SEED", seed);
+      } else {
+        s.UnsetEnv("QUILLFIN_SEED");
+      }
+      ASSERT_GT(s.Launch({}, {"--window-id", Hex(ids.back()), "--max-fps", "1"}), 0);
+    }
+  }
+  // Every window in turn, so that none of the first frames passes unseen.
+  std::vector<e2e::Image> first(ids.size());
+  const auto deadline = Clock::now() + e2e::kStartTimeout;
+  for (std::size_t seen = 0; seen < ids.size() && Clock::now() < deadline;) {
+    seen = 0;
+    for (std::size_t w = 0; w < ids.size(); ++w) {
+      if (!first[w].ok()) {
+        e2e::Image picture = daemon.Grab(ids[w]);
+        if (e2e::ShowsScene(e2e::Judge(picture))) first[w] = std::move(picture);
+      }
+      if (first[w].ok()) ++seen;
+    }
+    std::this_thread::sleep_for(Ms{5});
+  }
+  s.Screenshot("saver-seeds");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const e2e::Image& a = first[2 * i];
+    const e2e::Image& b = first[2 * i + 1];
+    ASSERT_TRUE(a.ok() && b.ok()) << cases[i].what << ": no scene shown";
+    std::size_t differing = 0;
+    for (std::size_t p = 0; p + 2 < a.rgb.size(); p += 3)
+      if (a.rgb[p] != b.rgb[p] || a.rgb[p + 1] != b.rgb[p + 1] || a.rgb[p + 2] != b.rgb[p + 2])
+        ++differing;
+    if (cases[i].same) {
+      EXPECT_EQ(differing, 0u) << cases[i].what;
+    } else {
+      EXPECT_GT(differing, 100u) << cases[i].what;
+    }
+  }
+}
+
+// The program of its own keeps the one sequence every run starts with, QUILLFIN_SEED or not:
+// a run with the variable set passes through the very pictures a run without it shows. Frames
+// come as fast as they can, one step each while they keep up, so most steps' pictures are seen.
+TEST(SaverCopies, TheProgramOfItsOwnIgnoresTheSeed) {
+  std::set<std::size_t> seen[2];
+  for (int run = 0; run < 2; ++run) {
+    e2e::Session s(640, 480);
+    ASSERT_TRUE(s.ok()) << s.error();
+    if (run == 1) s.SetEnv("QUILLFIN_SEED", "12345");
+    const pid_t pid = s.Launch({}, {"--max-fps", "64"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(s.WaitForWindow("QuillfinScr", e2e::kStartTimeout));
+    const auto until = Clock::now() + Ms{3000};
+    while (Clock::now() < until) {
+      const e2e::Image picture = s.Capture();
+      const e2e::PictureFacts facts = e2e::Judge(picture);
+      if (!e2e::ShowsScene(facts) || e2e::LooksFoggedWhite(facts)) continue;
+      seen[run].insert(
+          std::hash<std::string>{}(std::string(picture.rgb.begin(), picture.rgb.end())));
+    }
+    s.Key("Escape");
+    int status = -1;
+    EXPECT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+  }
+  std::size_t common = 0;
+  for (std::size_t h : seen[0]) common += seen[1].count(h);
+  std::printf("pictures seen: %zu and %zu, %zu of them in both runs\n", seen[0].size(),
+              seen[1].size(), common);
+  EXPECT_GT(seen[0].size(), 20u);
+  EXPECT_GE(common, 5u) << "the runs show other aquariums";
 }
 
 // Which window a copy draws into: --window-id wins over XSCREENSAVER_WINDOW and --root; --root

@@ -17,6 +17,7 @@
 #include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "feedback.h"
+#include "fish/population.h"
 #include "offscreen_gl.h"
 #include "platform/rand.h"
 #include "scene/help_text.h"
@@ -338,6 +339,44 @@ TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
   EXPECT_EQ(scene.m_nViewWidth, kWidth);
   const Where after = where();
   EXPECT_EQ(std::memcmp(&last, &after, sizeof last), 0);
+  scene.FreeScene();
+}
+
+// On a 1600 x 900 screen the listed box is narrower than the view at the sheet's depth: the
+// sheet is widened to the view's sides there, built and after a resize alike, while the box that
+// the fish and the bubbles keep to stays the listed one. The frame's side columns show the
+// picture from top to bottom.
+TEST_F(SceneFrame, TheSheetFillsTheViewWhereTheListedBoxIsNarrower) {
+  constexpr int kW = 1600, kH = 900;
+  OffscreenGl gl(kW, kH);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  ASSERT_TRUE(scene.BuildScene(kW, kH));
+  const SceneBox listed = SceneBoxForScreen(kW, kH);
+  EXPECT_EQ(std::memcmp(&scene.m_sceneBox, &listed, sizeof listed), 0);
+  EXPECT_FLOAT_EQ(listed.xMax, 58);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(scene.m_vEmitter[k][1], listed.yMin - 5);
+  EXPECT_LT(scene.m_net.pt[5][0].x, listed.xMin);
+  EXPECT_GT(scene.m_net.pt[5][5].x, listed.xMax);
+  const BackdropNet built = scene.m_net;
+  scene.Resize(1280, 720);
+  scene.Resize(kW, kH);
+  EXPECT_EQ(std::memcmp(built.pt, scene.m_net.pt, sizeof built.pt), 0);
+
+  int32_t counts[kSpeciesCount];
+  std::memcpy(counts, g_nFishCount, sizeof counts);
+  for (int& count : g_nFishCount) count = 0;  // nothing in front of the sheet
+  unsigned char showHelp = 0;
+  for (int frame = 0; frame < 3; ++frame) scene.RenderFrame(showHelp, nullptr);
+  std::memcpy(g_nFishCount, counts, sizeof counts);
+  gl.SavePng("scene_1600x900");
+  int black = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x : {0, 1, kW - 2, kW - 1}) {
+      const auto p = gl.Pixel(x, y);
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) ++black;
+    }
+  EXPECT_EQ(black, 0) << "black pixels in the two outermost columns of each side";
   scene.FreeScene();
 }
 
