@@ -1,14 +1,15 @@
 // Saver copies in the windows of a stand-in screensaver daemon: each window, of whatever
 // visual and size, shows the scene from its first frame and follows its size; the copies make
-// no window of their own, write no file, play sound only where they should, and end at once
-// with status 0 on SIGTERM or quietly when the daemon destroys their window; nor do they hold
-// off the X server's own screensaver.
+// no window of their own, write no file, play sound only where they should, end at once on
+// SIGTERM, SIGINT or SIGHUP by that signal, leaving nothing behind, or quietly when the daemon
+// destroys their window; nor do they hold off the X server's own screensaver.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,8 +121,9 @@ TEST(SaverCopies, EachDaemonWindowShowsTheSceneAndNoWindowOfTheirOwn) {
   for (std::size_t i = 0; i < pids.size(); ++i) {
     int status = -1;
     // Ctrl+C in the terminal a preview was started from ends it the same way.
-    const Ms took = TimeToEnd(s, pids[i], &status, i == 2 ? SIGINT : SIGTERM);
-    EXPECT_EQ(status, 0) << windows[i].what;
+    const int signal = i == 2 ? SIGINT : SIGTERM;
+    const Ms took = TimeToEnd(s, pids[i], &status, signal);
+    EXPECT_EQ(status, 128 + signal) << windows[i].what << ": not ended by the signal";
     EXPECT_LE(took.count(), 200) << windows[i].what;
   }
   EXPECT_FALSE(Exists(s.PlatformFolder())) << "a copy wrote into the platform folder";
@@ -253,7 +255,7 @@ TEST(SaverCopies, DrawIntoTheWindowTheyAreGiven) {
     }
     int status = -1;
     EXPECT_LE(TimeToEnd(s, pid, &status).count(), 200) << c.what;
-    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(status, 128 + SIGTERM) << c.what;
   }
 }
 
@@ -347,6 +349,43 @@ TEST(SaverCopies, NeverHoldOffTheServersScreensaver) {
   EXPECT_TRUE(saver.WaitForState(ScreenSaverOn, Ms{20000}))
       << "the screensaver did not come on; idle " << saver.IdleMs() << " ms";
   EXPECT_TRUE(s.IsRunning(pid));
+}
+
+// A screen of 640 x 480 covered by one window of a stand-in daemon, with a depth buffer.
+struct OneDaemonWindow {
+  e2e::Session s{640, 480};
+  StandInDaemon daemon{s.display()};
+  unsigned long id = daemon.ok() ? daemon.MakeWindow(0, 0, 640, 480, Visual::kGlWithDepth) : 0;
+  bool ok() const { return s.ok() && id != 0; }
+};
+
+// A daemon may end a copy at any moment of its start, the first milliseconds included: each
+// copy ends by the signal it was sent and leaves nothing in the temporary folder.
+TEST(SaverCopies, EndByTheSignalAtAnyMomentLeavingNothing) {
+  OneDaemonWindow screen;
+  ASSERT_TRUE(screen.ok()) << screen.s.error();
+  e2e::Session& s = screen.s;
+  const unsigned long id = screen.id;
+  std::mt19937 random(20270104);  // a failure repeats with the same moments
+  std::uniform_int_distribution<int> moment(0, 350);
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  long longestMs = 0;
+  for (int round = 0; round < 30; ++round) {
+    const int signal = signals[round % 3];
+    const pid_t pid = s.Launch({}, {"--window-id", Hex(id)});
+    ASSERT_GT(pid, 0);
+    const int after = moment(random);
+    std::this_thread::sleep_for(Ms{after});
+    int status = -1;
+    const Ms took = TimeToEnd(s, pid, &status, signal);
+    longestMs = std::max<long>(longestMs, took.count());
+    const std::string what = std::string(strsignal(signal)) + " after " + std::to_string(after) +
+                             " ms (round " + std::to_string(round) + ")";
+    ASSERT_EQ(status, 128 + signal) << what;
+    ASSERT_EQ(e2e::FolderEntries(s.TempDir()), std::vector<std::string>{}) << what;
+  }
+  std::printf("30 copies ended by their signal; the longest end took %ld ms\n", longestMs);
+  EXPECT_FALSE(Exists(s.PlatformFolder())) << "a copy wrote into the platform folder";
 }
 
 TEST(SaverCopies, NoWindowIsAnErrorWithStatusOne) {
