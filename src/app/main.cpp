@@ -1,6 +1,6 @@
-// Program entry: the end on signals, the command line (a bad one stops the program before
-// anything opens), then the embedded resources, and then the application or, in a screensaver
-// daemon's window, a saver copy.
+// Program entry: the end on signals, the command line and the daemons' variables (a bad one
+// stops the program before anything opens), then the embedded resources, and then the
+// application or, in a screensaver daemon's window, a saver copy.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
   const RunChoice choice = ChooseRunMode(options, std::getenv("XSCREENSAVER_WINDOW"),
                                          std::getenv("XSCREENSAVER_SAVER_INDEX"));
   if (!choice.warning.empty()) plat::Log("%s", choice.warning.c_str());
+  if (!choice.error.empty()) {
+    plat::Log("%s", choice.error.c_str());
+    return 1;
+  }
   SetSettingsOverrides(options.scene);
 
   std::size_t count = 0;

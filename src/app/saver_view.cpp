@@ -28,6 +28,7 @@ int CSaverView::Main() {
     return 1;
   }
   if (!m_window.Open(m_choice.windowId, &error)) {
+    if (!m_choice.windowNamedBy.empty()) error = m_choice.windowNamedBy + ": " + error;
     plat::Log("%s", error.c_str());
     return 1;
   }
