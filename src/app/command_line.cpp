@@ -64,13 +64,13 @@ const OptionEntry kOptions[] = {
      "at most N frames a second (1 to 64)"},
     {OptionId::kMsaa, "msaa", ValueKind::kSamples, "N", 0, 16,
      "smooth edges with N samples a pixel: 0 (off), 2, 4, 8 or 16"},
-    {OptionId::kHelp, "help", ValueKind::kNone, "", 0, 0, "show this text and exit"},
+    {OptionId::kHelp, "help", ValueKind::kNone, "", 0, 0, "show this text and exit (also -h)"},
     {OptionId::kVersion, "version", ValueKind::kNone, "", 0, 0, "show the version and exit"},
 };
 
 const OptionEntry* FindOption(const std::string& name) {
   for (const OptionEntry& entry : kOptions) {
-    if (name == entry.name) return &entry;
+    if (name == entry.name || (name == "h" && entry.id == OptionId::kHelp)) return &entry;
   }
   return nullptr;
 }

@@ -1,6 +1,6 @@
-// Program entry: the command line first (a bad one stops the program before anything opens),
-// then the embedded resources, and then the application or, in a screensaver daemon's window,
-// a saver copy.
+// Program entry: the end on signals, the command line and the daemons' variables (a bad one
+// stops the program before anything opens), then the embedded resources, and then the
+// application or, in a screensaver daemon's window, a saver copy.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,9 +12,13 @@
 #include "app/saver_view.h"
 #include "embedded_resources.h"
 #include "platform/log.h"
+#include "platform/term_signals.h"
 #include "settings/settings_overrides.h"
 
 int main(int argc, char** argv) {
+  // Before any file or folder is made, so that a signal at any moment ends the program without
+  // leaving one behind.
+  plat::EndOnTermSignals();
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, &options, &error)) {
@@ -32,6 +36,10 @@ int main(int argc, char** argv) {
   const RunChoice choice = ChooseRunMode(options, std::getenv("XSCREENSAVER_WINDOW"),
                                          std::getenv("XSCREENSAVER_SAVER_INDEX"));
   if (!choice.warning.empty()) plat::Log("%s", choice.warning.c_str());
+  if (!choice.error.empty()) {
+    plat::Log("%s", choice.error.c_str());
+    return 1;
+  }
   if (choice.saver) SeedSaverRandom();
   SetSettingsOverrides(options.scene);
 

@@ -21,8 +21,6 @@ CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_
 CSaverView::~CSaverView() = default;
 
 int CSaverView::Main() {
-  // First of all, so that a daemon ending the copy while it starts up does not wait either.
-  plat::EndOnTermSignals();
   SetSettingsReadOnly(true);
   std::string error;
   if (!plat::ForeignWindow::StartVideo(&error)) {
@@ -30,6 +28,7 @@ int CSaverView::Main() {
     return 1;
   }
   if (!m_window.Open(m_choice.windowId, &error)) {
+    if (!m_choice.windowNamedBy.empty()) error = m_choice.windowNamedBy + ": " + error;
     plat::Log("%s", error.c_str());
     return 1;
   }

@@ -18,6 +18,7 @@
 
 #include "platform/fd.h"
 #include "platform/fd_io.h"
+#include "platform/transient_files.h"
 
 namespace plat {
 namespace {
@@ -342,7 +343,8 @@ bool Profile::Save() {
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
     temp = folder + "." + base + "." + TempSuffix() + ".tmp";
-    raw = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Recorded, so that a signal ending the program in the middle takes it away.
+    raw = TransientFiles::Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (raw < 0 && errno != EEXIST) return false;
   }
   if (raw < 0) return false;
@@ -353,8 +355,10 @@ bool Profile::Save() {
   if (ok && g_replaceHook) g_replaceHook();
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
+    TransientFiles::Forget(temp);
     return false;
   }
+  TransientFiles::Forget(temp);
   SyncFolder(folder);
   RemoveStaleTemporaries(folder, base);
   dirty_ = false;

@@ -1,8 +1,10 @@
 // Saver copies in the windows of a stand-in screensaver daemon: each window, of whatever
 // visual and size, shows the scene from its first frame and follows its size; the copies make
-// no window of their own, write no file, play sound only where they should, and end at once
-// with status 0 on SIGTERM or quietly when the daemon destroys their window; nor do they hold
-// off the X server's own screensaver.
+// no window of their own, write no file, play sound only where they should, end at once on
+// SIGTERM, SIGINT or SIGHUP by that signal, leaving nothing behind, or quietly when the daemon
+// destroys their window, and remove what copies killed outright left; nor do they hold off the
+// X server's own screensaver.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -122,8 +125,9 @@ TEST(SaverCopies, EachDaemonWindowShowsTheSceneAndNoWindowOfTheirOwn) {
   for (std::size_t i = 0; i < pids.size(); ++i) {
     int status = -1;
     // Ctrl+C in the terminal a preview was started from ends it the same way.
-    const Ms took = TimeToEnd(s, pids[i], &status, i == 2 ? SIGINT : SIGTERM);
-    EXPECT_EQ(status, 0) << windows[i].what;
+    const int signal = i == 2 ? SIGINT : SIGTERM;
+    const Ms took = TimeToEnd(s, pids[i], &status, signal);
+    EXPECT_EQ(status, 128 + signal) << windows[i].what << ": not ended by the signal";
     EXPECT_LE(took.count(), 200) << windows[i].what;
   }
   EXPECT_FALSE(Exists(s.PlatformFolder())) << "a copy wrote into the platform folder";
@@ -350,7 +354,7 @@ TEST(SaverCopies, DrawIntoTheWindowTheyAreGiven) {
     }
     int status = -1;
     EXPECT_LE(TimeToEnd(s, pid, &status).count(), 200) << c.what;
-    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(status, 128 + SIGTERM) << c.what;
   }
 }
 
@@ -444,6 +448,92 @@ TEST(SaverCopies, NeverHoldOffTheServersScreensaver) {
   EXPECT_TRUE(saver.WaitForState(ScreenSaverOn, Ms{20000}))
       << "the screensaver did not come on; idle " << saver.IdleMs() << " ms";
   EXPECT_TRUE(s.IsRunning(pid));
+}
+
+// A screen of 640 x 480 covered by one window of a stand-in daemon, with a depth buffer.
+struct OneDaemonWindow {
+  e2e::Session s{640, 480};
+  StandInDaemon daemon{s.display()};
+  unsigned long id = daemon.ok() ? daemon.MakeWindow(0, 0, 640, 480, Visual::kGlWithDepth) : 0;
+  bool ok() const { return s.ok() && id != 0; }
+};
+
+// A daemon may end a copy at any moment of its start, the first milliseconds included: each
+// copy ends by the signal it was sent and leaves nothing in the temporary folder.
+TEST(SaverCopies, EndByTheSignalAtAnyMomentLeavingNothing) {
+  OneDaemonWindow screen;
+  ASSERT_TRUE(screen.ok()) << screen.s.error();
+  e2e::Session& s = screen.s;
+  const unsigned long id = screen.id;
+  std::mt19937 random(20270104);  // a failure repeats with the same moments
+  std::uniform_int_distribution<int> moment(0, 350);
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  long longestMs = 0;
+  for (int round = 0; round < 30; ++round) {
+    const int signal = signals[round % 3];
+    const pid_t pid = s.Launch({}, {"--window-id", Hex(id)});
+    ASSERT_GT(pid, 0);
+    const int after = moment(random);
+    std::this_thread::sleep_for(Ms{after});
+    int status = -1;
+    const Ms took = TimeToEnd(s, pid, &status, signal);
+    longestMs = std::max<long>(longestMs, took.count());
+    const std::string what = std::string(strsignal(signal)) + " after " + std::to_string(after) +
+                             " ms (round " + std::to_string(round) + ")";
+    ASSERT_EQ(status, 128 + signal) << what;
+    ASSERT_EQ(e2e::FolderEntries(s.TempDir()), std::vector<std::string>{}) << what;
+  }
+  std::printf("30 copies ended by their signal; the longest end took %ld ms\n", longestMs);
+  EXPECT_FALSE(Exists(s.PlatformFolder())) << "a copy wrote into the platform folder";
+}
+
+// Copies killed outright at any moment of their start leave scratch folders, half unpacked; the
+// next copy removes every one whose owner is gone, once a folder that was never locked is old
+// enough not to be a copy still starting up.
+TEST(SaverCopies, ANewCopyRemovesWhatKilledCopiesLeft) {
+  OneDaemonWindow screen;
+  ASSERT_TRUE(screen.ok()) << screen.s.error();
+  e2e::Session& s = screen.s;
+  StandInDaemon& daemon = screen.daemon;
+  const unsigned long id = screen.id;
+  std::mt19937 random(150);
+  std::uniform_int_distribution<int> moment(0, 350);
+  std::size_t mostLeft = 0;
+  for (int round = 0; round < 60; ++round) {
+    const pid_t pid = s.Launch({}, {"--window-id", Hex(id)});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(Ms{moment(random)});
+    kill(pid, SIGKILL);
+    int status = -1;
+    ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+    mostLeft = std::max(mostLeft, e2e::FolderEntries(s.TempDir()).size());
+  }
+  // As if two minutes had passed since.
+  const std::vector<std::string> left = e2e::FolderEntries(s.TempDir());
+  for (const std::string& name : left) {
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 120;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, (s.TempDir() + "/" + name).c_str(), times, 0), 0) << name;
+  }
+  std::printf("60 copies killed: at most %zu folders left at once, %zu before the last start\n",
+              mostLeft, left.size());
+  // And one as a copy killed while it held its lock leaves it, whatever the rounds left.
+  const std::string stale = s.TempDir() + "/quillfin-Old123";
+  ASSERT_EQ(mkdir(stale.c_str(), 0700), 0);
+  ASSERT_TRUE(e2e::WriteFile(stale + "/BackGround0.ad", std::string(4096, 'x')));
+  ASSERT_TRUE(e2e::WriteFile(stale + "/owner.lock", ""));
+
+  // A fresh window: the killed copies' pictures stay in the first one.
+  const unsigned long fresh = daemon.MakeWindow(0, 0, 640, 480, Visual::kGlWithDepth);
+  ASSERT_NE(fresh, 0ul);
+  const pid_t pid = s.Launch({}, {"--window-id", Hex(fresh)});
+  e2e::PictureFacts facts;
+  ASSERT_TRUE(WaitForScene(daemon, fresh, &facts)) << Describe(facts);
+  int status = -1;
+  TimeToEnd(s, pid, &status);
+  EXPECT_EQ(e2e::FolderEntries(s.TempDir()), std::vector<std::string>{});
 }
 
 TEST(SaverCopies, NoWindowIsAnErrorWithStatusOne) {

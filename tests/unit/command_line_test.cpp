@@ -51,6 +51,7 @@ TEST(CommandLine, EveryOptionSetsItsValue) {
   EXPECT_EQ(c.windowId, 0x2a00007ul);
   EXPECT_TRUE(ParseOk({"--window"}).window);
   EXPECT_TRUE(ParseOk({"--help"}).help);
+  EXPECT_TRUE(ParseOk({"-h"}).help);
   EXPECT_TRUE(ParseOk({"--version"}).version);
 }
 
