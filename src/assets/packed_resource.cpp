@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "assets/unpack_table.h"
 #include "platform/fd.h"
@@ -21,6 +22,15 @@ namespace {
 // is refused rather than followed; an older, longer file is cut to the new length.
 int CreateForWriting(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// Turns `n` packed bytes into plain ones in place; `entry` is the table entry of the first
+// and is left at the one of the byte after the last.
+void UnpackBytes(unsigned char* bytes, std::size_t n, std::size_t& entry) {
+  for (std::size_t i = 0; i < n; ++i) {
+    bytes[i] = static_cast<unsigned char>(bytes[i] + kUnpackTable[entry]);
+    if (++entry == kUnpackTableSize) entry = 0;
+  }
 }
 
 void ReportUnwritable(const std::string& path) {
@@ -78,10 +88,7 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
       return false;
     }
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      buffer[i] = static_cast<unsigned char>(buffer[i] + kUnpackTable[entry]);
-      if (++entry == kUnpackTableSize) entry = 0;
-    }
+    UnpackBytes(buffer, static_cast<std::size_t>(n), entry);
     if (!plat::WriteAll(out.Get(), buffer, static_cast<std::size_t>(n))) {
       ReportUnwritable(outPath);
       unlink(outPath.c_str());
@@ -97,3 +104,18 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
 }
 
 void DeleteFileAt(const std::string& path) { unlink(path.c_str()); }
+
+std::vector<std::uint8_t> UnpackInMemory(int id) {
+  std::vector<std::uint8_t> bytes;
+  const plat::ResourceEntry* res = plat::Resources::Find(res::kPackedType, id);
+  if (!res) return bytes;
+  try {
+    bytes.assign(res->data, res->data + res->size);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+  }
+  plat::Resources::Release(res);
+  std::size_t entry = UnpackTableEntryIndex(0);
+  UnpackBytes(bytes.data(), bytes.size(), entry);
+  return bytes;
+}
