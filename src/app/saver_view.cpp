@@ -45,11 +45,13 @@ int CSaverView::Main() {
 
 void CSaverView::InitScene() {
   plat::ScratchFolder scratch;
-  if (!scratch.Create()) plat::Log("cannot make a folder in the temporary folder");
-  // An empty path leaves the pictures out instead of asking for the platform folder.
+  if (!scratch.Create())
+    plat::Log(
+        "cannot make a folder in the temporary folder (check TMPDIR): the pictures and "
+        "sound are read from memory");
+  // An empty path has the pictures read from memory instead of asking for the platform folder.
   UseWindowsFolder(scratch.Path());
-  if (!m_scene.BuildScene(m_window.Width(), m_window.Height()))
-    plat::Log("no temporary folder (check TMPDIR): the pictures are left out");
+  m_scene.BuildScene(m_window.Width(), m_window.Height(), CAquariumScene::Role::kSaver);
   m_scene.SkipFirstFrameFog();
   const bool sound =
       m_choice.sound == SaverSound::kOn ||

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "assets/unpack_table.h"
 #include "platform/fd.h"
@@ -24,6 +25,15 @@ namespace {
 int CreateForWriting(const std::string& path) {
   return plat::TransientFiles::Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                                     0600);
+}
+
+// Turns `n` packed bytes into plain ones in place; `entry` is the table entry of the first
+// and is left at the one of the byte after the last.
+void UnpackBytes(unsigned char* bytes, std::size_t n, std::size_t& entry) {
+  for (std::size_t i = 0; i < n; ++i) {
+    bytes[i] = static_cast<unsigned char>(bytes[i] + kUnpackTable[entry]);
+    if (++entry == kUnpackTableSize) entry = 0;
+  }
 }
 
 void ReportUnwritable(const std::string& path) {
@@ -81,10 +91,7 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
       return false;
     }
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      buffer[i] = static_cast<unsigned char>(buffer[i] + kUnpackTable[entry]);
-      if (++entry == kUnpackTableSize) entry = 0;
-    }
+    UnpackBytes(buffer, static_cast<std::size_t>(n), entry);
     if (!plat::WriteAll(out.Get(), buffer, static_cast<std::size_t>(n))) {
       ReportUnwritable(outPath);
       DeleteFileAt(outPath);
@@ -102,4 +109,19 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
 void DeleteFileAt(const std::string& path) {
   unlink(path.c_str());
   plat::TransientFiles::Forget(path);
+}
+
+std::vector<std::uint8_t> UnpackInMemory(int id) {
+  std::vector<std::uint8_t> bytes;
+  const plat::ResourceEntry* res = plat::Resources::Find(res::kPackedType, id);
+  if (!res) return bytes;
+  try {
+    bytes.assign(res->data, res->data + res->size);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+  }
+  plat::Resources::Release(res);
+  std::size_t entry = UnpackTableEntryIndex(0);
+  UnpackBytes(bytes.data(), bytes.size(), entry);
+  return bytes;
 }

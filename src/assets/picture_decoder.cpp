@@ -3,9 +3,6 @@
 // never stand in for it.
 #include "assets/picture_decoder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include "platform/child_process.h"
 #include "platform/fd.h"
 #include "platform/fd_io.h"
+#include "platform/regular_file.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -55,11 +53,9 @@ std::size_t PixelBytes(int width, int height, int channels) {
 
 // The decode itself, in whatever process calls it.
 bool DecodeHere(const std::string& path, DecodedPicture& out) {
-  // O_NONBLOCK: a FIFO in the list must not hang the start; only regular files are read.
-  plat::Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  // A FIFO in the list must not hang the start; only regular files are read.
+  plat::Fd fd = plat::OpenRegularFile(path);
   if (!fd.Valid()) return false;
-  struct stat st;
-  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd.Get(), "rb"));
   if (!file) return false;
   fd.Release();  // the stream closes it now

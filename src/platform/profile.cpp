@@ -18,6 +18,7 @@
 
 #include "platform/fd.h"
 #include "platform/fd_io.h"
+#include "platform/regular_file.h"
 #include "platform/transient_files.h"
 
 namespace plat {
@@ -246,16 +247,15 @@ bool Profile::Load(const std::string& path) {
   eol_ = "\n";
   readable_ = true;
   dirty_ = false;
-  // O_NONBLOCK: a FIFO put in the file's place must not hang the start.
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  // A FIFO put in the file's place must not hang the start.
+  Fd fd = OpenRegularFile(path);
   if (!fd.Valid()) {
     readable_ = errno == ENOENT;
     return readable_;
   }
-  struct stat st;
-  bool ok = fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = true;
   try {
-    ok = ok && ReadToEnd(fd.Get(), text_);
+    ok = ReadToEnd(fd.Get(), text_);
   } catch (const std::bad_alloc&) {
     ok = false;
   }

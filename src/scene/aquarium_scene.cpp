@@ -8,8 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "assets/packed_resource.h"
-#include "assets/texture.h"
+#include "assets/built_in_picture.h"
 #include "assets/windows_folder.h"
 #include "platform/cursor.h"
 #include "platform/folders.h"
@@ -38,15 +37,6 @@ constexpr int kWarmupFrames = 50;  // fish join one per frame up to this many
 constexpr int kCursorIdleFrames = 100;
 constexpr int kFishTextures = 12;  // textures tried; the program carries res::kFishPictureCount
 
-// Unpacks a built-in picture, loads it with `load` and deletes both files at once.
-void LoadBuiltInPicture(int id, const std::string& folder, const std::string& name,
-                        void (*load)(const std::string&, unsigned int&), unsigned int& texture) {
-  ExtractPackedResource(id, folder, name);
-  load(folder + name + ".bmp", texture);
-  DeleteFileAt(folder + name + ".ad");
-  DeleteFileAt(folder + name + ".bmp");
-}
-
 void DeleteTexture(unsigned int& texture) {
   glDeleteTextures(1, &texture);  // 0 is passed over
   texture = 0;
@@ -69,7 +59,7 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
 bool CAquariumScene::BuildScene(int width, int height, Role role) {
   m_bBuilt = true;
   m_backdropCache.Release();  // a new context: what the last one answered does not hold
-  m_bHasFont = role == Role::kPrimary;
+  m_bHasFont = role != Role::kOtherDisplay;
   if (m_bHasFont) CreateOutlineFont();
   SetUpSceneGl();
 
@@ -77,20 +67,18 @@ bool CAquariumScene::BuildScene(int width, int height, Role role) {
   ComputeSceneBounds(width, height);
   BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase, m_nViewWidth, m_nViewHeight, m_fCameraZ);
 
-  if (plat::Folders::TempPath().empty()) return false;
+  // A saver copy has no box to show and builds everything whatever the temporary folder: its
+  // pictures come from memory when there is nowhere to unpack them.
+  if (role != Role::kSaver && plat::Folders::TempPath().empty()) return false;
 
-  // With no platform folder the pictures would be unpacked into whatever folder the program
-  // was started from; the textures stay without images instead, as for a missing resource.
-  if (!folder.empty()) {
-    LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", LoadMipmappedTexture,
-                       m_texBackdrop);
-    for (int i = 0; i < kFishTextures; ++i) {
-      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i), LoadTexture,
-                         m_texFish[i]);
-    }
+  LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", BuiltInTexture::kMipmapped,
+                     m_texBackdrop);
+  for (int i = 0; i < kFishTextures; ++i) {
+    LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i),
+                       BuiltInTexture::kSingleLevel, m_texFish[i]);
   }
 
-  if (role == Role::kPrimary) LoadSettings();
+  if (role != Role::kOtherDisplay) LoadSettings();
 
   SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
@@ -187,8 +175,7 @@ bool CAquariumScene::RestoreBackdrop(const DamageRect* rects, int rectCount) {
   // The restored pixels lie at the far plane: what the frame draws must lie in front of every
   // layer for its depth test to end as it would against the layers themselves, but for the
   // fish that the sheet is drawn over again (MarkDamage's deep boxes).
-  if (m_nMarkedStep != m_nSteps || !(m_fMarkedMinZ > NearestLayerZ() + kDepthMargin))
-    return false;
+  if (m_nMarkedStep != m_nSteps || !(m_fMarkedMinZ > NearestLayerZ() + kDepthMargin)) return false;
   if (m_backdropCache.Holds(m_nViewWidth, m_nViewHeight) && view == m_cachedView)
     return m_backdropCache.Restore(rects, rectCount);
   // The layers drawn whole, as the frame would draw them, then kept. Outside the rectangles

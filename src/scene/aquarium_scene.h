@@ -47,8 +47,12 @@ class CAquariumScene {
   //
   // A scene for a further display (kOtherDisplay) leaves out what the process has once: it
   // builds no outline font, since only the primary display shows the help text, and loads no
-  // settings, since the primary scene's build has loaded them already.
-  enum class Role { kPrimary, kOtherDisplay };
+  // settings, since the primary scene's build has loaded them already. A saver copy's scene
+  // (kSaver) is a primary one that is built whole even without a temporary folder, and true.
+  //
+  // A built-in picture that cannot be unpacked into the platform folder (none, read-only or
+  // full) is read from the program's memory instead.
+  enum class Role { kPrimary, kOtherDisplay, kSaver };
   bool BuildScene(int width, int height, Role role = Role::kPrimary);
   // Leaves the first frame unfogged, so it looks like every later one. The program's own first
   // frame is fogged white; a saver copy blanking a dark screen would flash with it.

@@ -104,6 +104,63 @@ TEST_F(SceneFrame, MissingTempFolderLeavesPicturesAndFogOut) {
   scene.FreeScene();
 }
 
+// The built-in pictures cannot be unpacked: a folder that takes no files, no folder at all, or
+// a saver copy without a temporary folder. They are read from memory instead, and the frames
+// are the very frames that the unpacked files give (they were white, without a picture). Each
+// way against a reference drawn just before it, two scenes a process.
+enum class PictureWay { kUnpacked, kUnwritableFolder, kNoFolder, kSaverWithoutTempFolder };
+
+class ScenePictures : public SceneFrame, public testing::WithParamInterface<PictureWay> {
+ protected:
+  // Builds a scene the given way and draws 60 frames; the last one's pixels.
+  std::vector<unsigned char> DrawSixtyFrames(PictureWay way) {
+    setenv("TMPDIR", home_.c_str(), 1);
+    ForgetWindowsFolderForTesting();
+    CAquariumScene::Role role = CAquariumScene::Role::kPrimary;
+    if (way == PictureWay::kUnwritableFolder) UseWindowsFolder(home_ + "/no-such-folder/");
+    if (way == PictureWay::kNoFolder) UseWindowsFolder("");
+    if (way == PictureWay::kSaverWithoutTempFolder) {
+      setenv("TMPDIR", (home_ + "/gone").c_str(), 1);
+      UseWindowsFolder("");
+      role = CAquariumScene::Role::kSaver;
+    }
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    OffscreenGl gl(kWidth, kHeight);
+    EXPECT_TRUE(gl.ok());
+    plat::SeedRand(1);
+    CAquariumScene scene;
+    EXPECT_TRUE(scene.BuildScene(kWidth, kHeight, role));
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, scene.m_texBackdrop);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 1024) << "the backdrop has no picture";
+    for (int i = 0; i < 10; ++i) {
+      width = 0;
+      glBindTexture(GL_TEXTURE_2D, scene.m_texFish[i]);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+      EXPECT_EQ(width, 256) << "fish " << i << " has no picture";
+    }
+    unsigned char showHelp = 0;
+    for (int frame = 0; frame < 60; ++frame) scene.RenderFrame(showHelp, nullptr);
+    glFinish();
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.SavePng("scene_pictures_" + std::to_string(static_cast<int>(way)));
+    scene.FreeScene();
+    return pixels;
+  }
+};
+
+TEST_P(ScenePictures, ThatCannotBeUnpackedAreReadFromMemory) {
+  const std::vector<unsigned char> reference = DrawSixtyFrames(PictureWay::kUnpacked);
+  EXPECT_TRUE(DrawSixtyFrames(GetParam()) == reference)
+      << "not the frame the unpacked pictures give";
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/no-such-folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ScenePictures,
+                         testing::Values(PictureWay::kUnwritableFolder, PictureWay::kNoFolder,
+                                         PictureWay::kSaverWithoutTempFolder));
+
 TEST_F(SceneFrame, FrameSetsProjectionLightAndWarmsUp) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
