@@ -357,6 +357,85 @@ TEST_F(Settings, ReadOnlySettingsAreTakenButNeverWritten) {
   EXPECT_FALSE(Exists(home_.File("config/quillfin")));
 }
 
+// QuillfinScrSet.ini and profile.ini as symbolic links into a dotfiles folder: the start
+// and every save write through the link to its target, making the target when it is missing,
+// and the link stays. A link whose target cannot be made is named on standard error, stays,
+// and nothing is written.
+TEST(SettingsLinks, BothFilesAreWrittenThroughTheirLinks) {
+  struct Case {
+    const char* name;
+    bool relative;      // the link's text counts from the link's folder
+    bool targetExists;  // the target file is there before the start
+    bool folderExists;  // the target's folder is there
+    bool loops;         // the link names itself
+  } cases[] = {
+      {"a link to an existing file", false, true, true, false},
+      {"a dangling link", false, false, true, false},
+      {"a dangling link into a missing folder", false, false, false, false},
+      {"a relative dangling link", true, false, true, false},
+      {"a relative link to an existing file", true, true, true, false},
+      {"a link that names itself", false, false, false, true},
+  };
+  for (const char* name : {"QuillfinScrSet.ini", "profile.ini"}) {
+    const bool settings = std::string(name) == "QuillfinScrSet.ini";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.name);
+      TempHome home;
+      const std::string link = home.PlatformFolder() + name;
+      const std::string dotfiles = home.Root() + "/dotfiles/quillfin/";
+      const std::string target = dotfiles + name;
+      if (c.folderExists) {
+        mkdir((home.Root() + "/dotfiles").c_str(), 0700);
+        mkdir(dotfiles.c_str(), 0700);
+      }
+      if (c.targetExists) {
+        WriteWholeFile(
+            target, settings ? "[Aquarium Settings]\nQIPAONUM=40\n" : "[Settings]\nVolume=250\n");
+      }
+      const std::string text = c.loops      ? link
+                               : c.relative ? std::string("../../dotfiles/quillfin/") + name
+                                            : target;
+      ASSERT_EQ(symlink(text.c_str(), link.c_str()), 0);
+
+      testing::internal::CaptureStderr();
+      bool saved;
+      if (settings) {
+        ScrambleValues();
+        LoadSettings();
+        EXPECT_EQ(QIPAONUM, c.targetExists ? 40 : 100);
+        saved =
+            FileValue(target, "Aquarium Settings", "QIPAONUM") == (c.targetExists ? "40" : "100");
+      } else {
+        EXPECT_EQ(CAppProfile().GetVolume(), c.targetExists ? 250 : 1000);
+        saved = plat::Profile::WriteString(link, "Settings", "Volume", "300");
+        EXPECT_EQ(saved, CAppProfile().GetVolume() == 300);
+      }
+      const std::string said = testing::internal::GetCapturedStderr();
+
+      struct stat st;
+      ASSERT_EQ(lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+      char buffer[4096];
+      const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+      EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), text);
+      EXPECT_EQ(settings_test::ListFolder(home.PlatformFolder()), std::string(name) + "\n");
+      const bool writable = c.folderExists && !c.loops;
+      EXPECT_EQ(saved, writable);
+      if (writable) {
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(settings_test::ListFolder(dotfiles), std::string(name) + "\n");
+      } else {
+        EXPECT_NE(said.find("quillfin: " + link + ": a symbolic link "), std::string::npos) << said;
+        EXPECT_NE(said.find("the link is kept and nothing is saved"), std::string::npos) << said;
+        EXPECT_EQ(c.loops, said.find(" does not exist") == std::string::npos) << said;
+        EXPECT_NE(stat(dotfiles.c_str(), &st), 0) << "the missing folder was made";
+      }
+    }
+  }
+}
+
 TEST(AppProfile, VolumeComesFromTheProfileOrDefaultsTo1000) {
   struct Case {
     const char* text;  // nullptr: no profile.ini at all
