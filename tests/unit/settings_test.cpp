@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fish/population.h"
 #include "platform/profile.h"
@@ -185,6 +186,58 @@ TEST_F(Settings, StoredValuesAreTakenCheckedOrForcedByKey) {
     EXPECT_EQ(c.inMemory(), c.expected) << what;
     EXPECT_EQ(FileValue(path_, c.section, c.key), c.inFile) << what;
   }
+}
+
+// Each key the start takes otherwise than the file has it is named, in file order, with what
+// the run uses; values taken as written, missing keys and the defaults' own texts are not.
+TEST_F(Settings, KeysTakenOtherwiseThanWrittenAreNamed) {
+  struct Case {
+    const char* aquarium;  // lines of "Aquarium Settings"
+    const char* fish;      // lines of "Fish Number"
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"", "", {}},
+      {"YINLIANG=32767.5\nQIPAONUM=100\nFOGNONGDU=25\nLIGHTQIANGDU=0\nShow Terra=1\n",
+       "Fish0=3\nFish1=50\nFish2=0\n",
+       {}},
+      {"QIPAONUM=-50\n",
+       "Fish0=999\n",
+       {"QIPAONUM=-50 is out of range 0..110; using 0 (110 bubbles a column)",
+        "Fish0=999 is more than 50; using 50"}},
+      {"QIPAONUM=200\nYINLIANG=70000\n",
+       "",
+       {"YINLIANG=70000 is out of range 0..65535; it counts as 4464 (modulo 65536)",
+        "QIPAONUM=200 is out of range 0..110; using 110 (0 bubbles a column)"}},
+      {"LIGHTQIANGDU=150\nFOGNONGDU=-3\n",
+       "",
+       {"FOGNONGDU=-3 is out of range 0..25; using 25",
+        "LIGHTQIANGDU=150 is out of range 0..100; using 0"}},
+      {"LIGHTQIANGDU=bright\nBACK COLOR1=green\nYINLIANG=  40000 dB\n",
+       "Fish4=many\nFish5=-2\n",
+       {"BACK COLOR1=green is not a number; using 0",
+        "LIGHTQIANGDU=bright is not a number; using 0", "Fish4=many is not a number; using 0",
+        "Fish5=-2 is below 0; using 0"}},
+      {"Show Water=1\nShow Terra=0\nBACKCOLOR=255\nBACK AUTOJIANBIAN=yes\nBACK GUDING=1\n",
+       "",
+       {"Show Water=1 is not used; always 0", "Show Terra=0 is not used; always 1",
+        "BACKCOLOR=255 is not used; always 0", "BACK AUTOJIANBIAN=yes is not used; always 0"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file =
+        std::string("[Aquarium Settings]\n") + c.aquarium + "[Fish Number]\n" + c.fish;
+    WriteWholeFile(path_, file);
+    ScrambleValues();
+    testing::internal::CaptureStderr();
+    LoadSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SettingsNotes(), c.notes) << file;
+    std::string lines;
+    for (const std::string& note : c.notes) lines += "quillfin: QuillfinScrSet.ini: " + note + "\n";
+    EXPECT_EQ(said, lines) << file;
+  }
+  // The next start has nothing to say of the keys it rewrote.
+  LoadSettings();
+  EXPECT_EQ(SettingsNotes(), std::vector<std::string>{});
 }
 
 TEST_F(Settings, AnEmptyFishCountIsFilledAtRandomAndWritten) {
