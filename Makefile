@@ -30,14 +30,17 @@ tidy: configure
 clean:
 	rm -rf $(BUILD)
 
-# Installing: CMake's install of the build under PREFIX, with DESTDIR in front when given
-# (no root needed for that); uninstall, with the same DESTDIR, removes exactly what the
-# install's manifest lists.
+# Installing what `make` built: scripts/install brings the installed programs up to date in
+# $(BUILD) (as the build's owner, under sudo) and runs CMake's install under PREFIX, with
+# DESTDIR in front when given (no root needed for that). It runs no apt and builds no test.
+# Uninstall, with the same DESTDIR, removes exactly what the install's manifest lists, then
+# the folders the install made that are left empty.
 PREFIX ?= /usr/local
 DESTDIR ?=
+INSTALL_TARGETS ?= quillfin
 INSTALL_MANIFEST ?= $(BUILD)/install_manifest.txt
-install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+install:
+	@DESTDIR="$(DESTDIR)" JOBS="$(JOBS)" scripts/install $(BUILD) "$(PREFIX)" $(INSTALL_TARGETS)
 
 uninstall:
 	@scripts/uninstall $(INSTALL_MANIFEST) "$(DESTDIR)"

@@ -14,7 +14,9 @@ struct CommandLine {
   bool root = false;                      // --root: the daemon's window, else the root window
   std::optional<unsigned long> windowId;  // --window-id ID: this X window
   // What is drawn, for this run only.
-  SettingsOverrides scene;  // --fish, --bubbles, --no-backdrop, --light
+  // --fish, --bubbles, --no-backdrop, --light; --keep-fish, --keep-bubbles and --keep-light
+  // leave the first, second and fourth unset wherever they stand.
+  SettingsOverrides scene;
   bool sound = false;       // --sound: sound in screensaver mode too
   int maxFps = 0;           // --max-fps N: at most N frames a second; 0 keeps the 64 Hz pace
   std::optional<int> msaa;  // --msaa N: N samples a pixel, 0 for none; unset: the renderer's own

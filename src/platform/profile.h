@@ -43,7 +43,9 @@ class Profile {
   bool Set(const std::string& section, const std::string& key, const std::string& value);
   // Writes the text back to the file loaded, when Set has changed it: a temporary file in
   // the same folder, flushed to disk, then renamed over the file, which keeps its
-  // permission bits. On failure the old file stays whole and false is returned.
+  // permission bits. On failure the old file stays whole and false is returned. A symbolic
+  // link stays a link: the file at the end of its chain is written, and made when missing;
+  // a link into a folder that does not exist is named on standard error and left alone.
   bool Save();
 
   // One-key conveniences: each reads the file anew.

@@ -1,6 +1,7 @@
 // The settings file: its path, the process-wide settings values and the start-up load.
 #pragma once
 #include <string>
+#include <vector>
 
 // Values of section "Aquarium Settings", named after their keys (blanks become '_').
 extern int Show_Water, Show_Light, Show_Terra;
@@ -17,5 +18,10 @@ extern int CHECK_VIEWS, VIEWSLEFTRIGHT, VIEWSNEARFAR;
 // not created, while the settings are read-only); "" when there is no platform folder.
 std::string SettingsFilePath();
 // Reads "Aquarium Settings" and "Fish Number", writing defaults for missing keys; then the
-// run's overrides (settings_overrides.h) replace values in memory.
+// run's overrides (settings_overrides.h) replace values in memory. Each key whose text the
+// run does not take as written (out of range, not a number, always replaced) is named on
+// standard error.
 void LoadSettings();
+// What the last LoadSettings said of those keys, one line each in file order: the key, its
+// text, and what the run uses instead ("Fish0=999 is more than 50; using 50").
+const std::vector<std::string>& SettingsNotes();
