@@ -88,3 +88,15 @@ art: build
 	@mkdir -p $(BUILD)/art/icons
 	@$(BUILD)/tools/make-art $(BUILD)/art --contact-sheet $(BUILD)/art/contact-sheet.png --icons $(BUILD)/art/icons
 	@echo "art: pictures, icon, sound and $(BUILD)/art/contact-sheet.png written"
+
+# The Debian package, built from the tracked files of the working tree (uncommitted changes
+# included) in a copy under $(BUILD)/deb, where the .deb lands.
+.PHONY: deb test-deb
+deb: deps
+	@scripts/build-deb $(BUILD)/deb
+
+# The package on a fresh Debian 12 chroot: installed with apt, run on a private display with
+# music, purged. Builds the package from HEAD first, or takes DEB=path/to/quillfin_*.deb.
+DEB ?=
+test-deb: deps
+	@tests/package/check-deb-install $(BUILD)/test-deb $(DEB)
