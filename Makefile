@@ -71,7 +71,7 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest -j $(JOBS) -LE e2e --output-on-failure --timeout 600
+	  ctest -j $(JOBS) -LE 'e2e|package' --output-on-failure --timeout 600
 
 # Endurance: SOAK_SECONDS (default ten minutes) of the full scene in Xvfb from a build that
 # checks glGetError after every frame; fails on a death, memory growth or any GL error.
