@@ -9,11 +9,16 @@
 #include "app/command_line.h"
 #include "app/run_mode.h"
 #include "app/saver_view.h"
+#include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "platform/log.h"
+#include "platform/message_box.h"
+#include "res/app_strings.h"
 #include "settings/settings_overrides.h"
 
 int main(int argc, char** argv) {
+  SetWindowsFolderReport(
+      [] { plat::MessageBox::Show(nullptr, res::kTempPathError, res::kErrorCaption); });
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, &options, &error)) {

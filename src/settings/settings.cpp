@@ -1,4 +1,4 @@
-// LoadSettings and the settings values.
+// The settings values, the reading rules of their sections and the settings file's path.
 #include "settings/settings.h"
 
 #include "assets/windows_folder.h"
@@ -7,7 +7,6 @@
 #include "platform/profile.h"
 #include "platform/rand.h"
 #include "settings/settings_file.h"
-#include "settings/settings_overrides.h"
 
 int Show_Water = 0, Show_Light = 0, Show_Terra = 1;
 int FRONT_GUDING = 1, FRONTCOLOR = 16777215, FRONT_MANJIANBIAN = 0, FRONT_COLOR1 = 16777215,
@@ -92,10 +91,7 @@ std::string SettingsFilePath() {
   return folder.empty() ? std::string() : folder + "QuillfinScrSet.ini";
 }
 
-// The whole load works on one parse of the file and saves once at the end, so a start
-// never leaves a half-defaulted file behind, whatever stops it.
-void LoadSettings() {
-  SettingsFile profile;
+void LoadAquariumSettings(SettingsFile& profile) {
   for (const KeyRule& rule : kRules) {
     int number = LoadKey(profile, rule);
     if (rule.floatValue) {
@@ -104,7 +100,9 @@ void LoadSettings() {
       *rule.intValue = number;
     }
   }
-  int32_t counts[kSpeciesCount];
+}
+
+void LoadFishNumbers(SettingsFile& profile, int32_t counts[kSpeciesCount]) {
   for (int j = 0; j < kSpeciesCount; ++j) {
     std::string key = IndexedKey("Fish", j);
     std::string text = profile.ReadText(kFishSection, key.c_str());
@@ -117,9 +115,4 @@ void LoadSettings() {
     }
     counts[j] = count;
   }
-  ApplyFishCounts(counts);
-  // A file that cannot be written (or no file at all) leaves the values in memory as they are.
-  profile.Save();
-  // After the save, so the file keeps its own values.
-  ApplySettingsOverrides();
 }

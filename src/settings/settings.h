@@ -1,6 +1,11 @@
 // The settings file: its path, the process-wide settings values and the start-up load.
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "fish/population.h"
+
+class SettingsFile;
 
 // Values of section "Aquarium Settings", named after their keys (blanks become '_').
 extern int Show_Water, Show_Light, Show_Terra;
@@ -19,3 +24,10 @@ std::string SettingsFilePath();
 // Reads "Aquarium Settings" and "Fish Number", writing defaults for missing keys; then the
 // run's overrides (settings_overrides.h) replace values in memory.
 void LoadSettings();
+// The reading rules of "Aquarium Settings" applied to profile, key by key in file order: a
+// missing or empty key, or one out of its range, gets its default and a forced key its fixed
+// value, both set in profile (to be saved by the caller); the values above are then set.
+void LoadAquariumSettings(SettingsFile& profile);
+// The ten "Fish Number" counts as the file holds them (unclamped); a missing one becomes a
+// random 1..3, set in profile.
+void LoadFishNumbers(SettingsFile& profile, int32_t counts[kSpeciesCount]);
