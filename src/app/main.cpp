@@ -13,8 +13,13 @@
 #include "embedded_resources.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
+#include "platform/program_path.h"
 #include "res/app_strings.h"
 #include "settings/settings_overrides.h"
+
+namespace {
+constexpr const char* kSettingsProgram = "quillfin-settings";
+}
 
 int main(int argc, char** argv) {
   SetWindowsFolderReport(
@@ -28,6 +33,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
+  }
+  if (options.settings) {
+    // Comes back only when the settings program could not be started.
+    plat::Log("%s", plat::RunInstead(kSettingsProgram).c_str());
+    return 1;
   }
   if (options.version) {
     std::puts(VersionText().c_str());

@@ -148,9 +148,10 @@ TEST(CommandLine, UsageTextListsExactlyTheAcceptedOptions) {
     std::string error;
     EXPECT_TRUE(Parse(argv, &out, &error)) << line << ": " << error;
   }
-  const std::vector<std::string> accepted{
-      "--window", "--display", "--root",    "--window-id", "--fish", "--bubbles", "--no-backdrop",
-      "--light",  "--sound",   "--max-fps", "--msaa",      "--help", "--version"};
+  const std::vector<std::string> accepted{"--window", "--display", "--root",        "--window-id",
+                                          "--fish",   "--bubbles", "--no-backdrop", "--light",
+                                          "--sound",  "--max-fps", "--msaa",        "--settings",
+                                          "--help",   "--version"};
   EXPECT_EQ(listed, accepted);
   EXPECT_EQ(VersionText(), std::string("quillfin ") + QUILLFIN_VERSION);
 }
