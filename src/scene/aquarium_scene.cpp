@@ -13,7 +13,9 @@
 #include "assets/windows_folder.h"
 #include "platform/cursor.h"
 #include "platform/folders.h"
+#include "platform/log.h"
 #include "res/resource_ids.h"
+#include "scene/backdrop_picture.h"
 #include "scene/help_text.h"
 #include "scene/screen_projection.h"
 #include "settings/settings.h"
@@ -91,6 +93,14 @@ bool CAquariumScene::BuildScene(int width, int height, Role role) {
   }
 
   if (role == Role::kPrimary) LoadSettings();
+  // The user's own picture replaces the reef's image once, here: the frames draw whatever the
+  // sheet's texture holds.
+  m_bBackdropPictureRefused =
+      ShowsSheet() && !BackdropPicture.empty() &&
+      !LoadBackdropPicture(BackdropPicture, SheetAspect(m_sceneBox), m_texBackdrop);
+  if (m_bBackdropPictureRefused && role == Role::kPrimary)
+    plat::Log("(%s)image loading error.: the backdrop sheet shows the built-in reef",
+              BackdropPicture.c_str());
 
   SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
@@ -187,8 +197,7 @@ bool CAquariumScene::RestoreBackdrop(const DamageRect* rects, int rectCount) {
   // The restored pixels lie at the far plane: what the frame draws must lie in front of every
   // layer for its depth test to end as it would against the layers themselves, but for the
   // fish that the sheet is drawn over again (MarkDamage's deep boxes).
-  if (m_nMarkedStep != m_nSteps || !(m_fMarkedMinZ > NearestLayerZ() + kDepthMargin))
-    return false;
+  if (m_nMarkedStep != m_nSteps || !(m_fMarkedMinZ > NearestLayerZ() + kDepthMargin)) return false;
   if (m_backdropCache.Holds(m_nViewWidth, m_nViewHeight) && view == m_cachedView)
     return m_backdropCache.Restore(rects, rectCount);
   // The layers drawn whole, as the frame would draw them, then kept. Outside the rectangles

@@ -13,6 +13,7 @@ void LoadSettings() {
   int32_t counts[kSpeciesCount];
   LoadFishNumbers(profile, counts);
   ApplyFishCounts(counts);
+  LoadBackdropPicture(profile);
   // A file that cannot be written (or no file at all) leaves the values in memory as they are.
   profile.Save();
   // After the save, so the file keeps its own values.

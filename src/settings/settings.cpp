@@ -1,6 +1,8 @@
 // The settings values, the reading rules of their sections and the settings file's path.
 #include "settings/settings.h"
 
+#include <algorithm>
+
 #include "assets/windows_folder.h"
 #include "fish/population.h"
 #include "platform/folders.h"
@@ -18,6 +20,8 @@ int BACK_AUTOJIANBIAN = 0, CHECK_LOCKBACK = 0;
 float LOCKBACK_ROT = 0;
 int YINLIANG = 32767, QIPAONUM = 100, BACKGROUND = 0, FOGNONGDU = 25, LIGHTQIANGDU = 0;
 int CHECK_VIEWS = 1, VIEWSLEFTRIGHT = 0, VIEWSNEARFAR = 0;
+std::string BackdropPicture;
+bool BackdropPictureListed = false;
 
 namespace {
 
@@ -115,4 +119,13 @@ void LoadFishNumbers(SettingsFile& profile, int32_t counts[kSpeciesCount]) {
     }
     counts[j] = count;
   }
+}
+
+void LoadBackdropPicture(const SettingsFile& profile) {
+  BackdropPicture = profile.ReadText("Quillfin", "BackdropPicture");
+  BackdropPictureListed = false;
+  const int count = std::min(profile.ReadInt("Custom Images", "ImageSum"), kMaxListRead);
+  for (int i = 0; i < count && !BackdropPicture.empty() && !BackdropPictureListed; ++i)
+    BackdropPictureListed =
+        profile.ReadText("Custom Images", IndexedKey("ImageList", i).c_str()) == BackdropPicture;
 }

@@ -18,6 +18,15 @@ extern float LOCKBACK_ROT;
 extern int YINLIANG, QIPAONUM, BACKGROUND, FOGNONGDU, LIGHTQIANGDU;
 extern int CHECK_VIEWS, VIEWSLEFTRIGHT, VIEWSNEARFAR;
 
+// Key "BackdropPicture" of our own section "Quillfin": the full path of a picture the backdrop
+// sheet shows instead of the built-in reef; "" (missing or empty) for the reef. Listed: it is
+// also one of the "Custom Images" entries, whose own load reports a picture it cannot take.
+extern std::string BackdropPicture;
+// Entries of a list in the file that a reader takes at most: far more than anyone keeps, few
+// enough that a damaged count cannot stall a start.
+constexpr int kMaxListRead = 10000;
+extern bool BackdropPictureListed;
+
 // Full path of QuillfinScrSet.ini in GetWindowsFolder (in the platform folder, which is then
 // not created, while the settings are read-only); "" when there is no platform folder.
 std::string SettingsFilePath();
@@ -31,3 +40,5 @@ void LoadAquariumSettings(SettingsFile& profile);
 // The ten "Fish Number" counts as the file holds them (unclamped); a missing one becomes a
 // random 1..3, set in profile.
 void LoadFishNumbers(SettingsFile& profile, int32_t counts[kSpeciesCount]);
+// Reads BackdropPicture from profile; a missing key is left missing.
+void LoadBackdropPicture(const SettingsFile& profile);

@@ -24,8 +24,6 @@ const char kProfileSection[] = "Settings";
 const char kVolumeKey[] = "Volume";
 constexpr int kDefaultMusicVolume = 1000;
 constexpr long kLoudest = 65535;
-// A count beyond any list a user keeps: a damaged count costs no endless read.
-constexpr int kMaxListRead = 10000;
 
 int Clamp(int value, int lo, int hi) { return std::min(std::max(value, lo), hi); }
 
