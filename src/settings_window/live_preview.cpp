@@ -39,16 +39,17 @@ LivePreview::~LivePreview() {
   }
 }
 
-bool LivePreview::StartInWindow(const SettingsForm& form, unsigned long windowId) {
+bool LivePreview::StartInWindow(const SettingsForm& form, unsigned long windowId, bool sound) {
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", windowId);
-  return Start(form, "--window-id", id);
+  std::vector<std::string> options = {"--window-id", id};
+  if (sound) options.push_back("--sound");
+  return Start(form, options);
 }
 
-bool LivePreview::StartFullScreen(const SettingsForm& form) { return Start(form, "--saver", ""); }
+bool LivePreview::StartFullScreen(const SettingsForm& form) { return Start(form, {"--saver"}); }
 
-bool LivePreview::Start(const SettingsForm& form, const std::string& option,
-                        const std::string& value) {
+bool LivePreview::Start(const SettingsForm& form, const std::vector<std::string>& options) {
   Stop();
   problem_.clear();
   if (program_.empty()) {
@@ -67,8 +68,8 @@ bool LivePreview::Start(const SettingsForm& form, const std::string& option,
   }
   env.push_back(const_cast<char*>(config.c_str()));
   env.push_back(nullptr);
-  std::vector<char*> argv = {const_cast<char*>("quillfin"), const_cast<char*>(option.c_str())};
-  if (!value.empty()) argv.push_back(const_cast<char*>(value.c_str()));
+  std::vector<char*> argv = {const_cast<char*>("quillfin")};
+  for (const std::string& option : options) argv.push_back(const_cast<char*>(option.c_str()));
   argv.push_back(nullptr);
   if (!child_.ExecWith(program_.c_str(), argv.data(), env.data(), true, plat::kNoDeadline)) {
     problem_ = "No preview: " + program_ + " could not be started.";

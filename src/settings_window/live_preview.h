@@ -4,6 +4,7 @@
 // it ends with us, however we end.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/child_process.h"
 
@@ -18,8 +19,9 @@ class LivePreview {
   LivePreview& operator=(const LivePreview&) = delete;
 
   // Ends any copy running and starts one that draws into the X window `windowId`
-  // (`quillfin --window-id`). False, with Problem() set, when it could not be started.
-  bool StartInWindow(const SettingsForm& form, unsigned long windowId);
+  // (`quillfin --window-id`), with its sound when `sound` says so (a screensaver copy is
+  // silent otherwise). False, with Problem() set, when it could not be started.
+  bool StartInWindow(const SettingsForm& form, unsigned long windowId, bool sound);
   // The same, full screen as a screensaver (`quillfin --saver`).
   bool StartFullScreen(const SettingsForm& form);
   // Asks the copy to end, and kills it when it has not within a second; reaps it.
@@ -32,7 +34,7 @@ class LivePreview {
   const std::string& Problem() const { return problem_; }
 
  private:
-  bool Start(const SettingsForm& form, const std::string& option, const std::string& value);
+  bool Start(const SettingsForm& form, const std::vector<std::string>& options);
 
   std::string program_;  // quillfin, beside us or on PATH
   std::string folder_;   // the private XDG_CONFIG_HOME

@@ -94,7 +94,7 @@ SettingsWindow::SettingsWindow(SettingsForm& form) : form_(form) {
   gtk_box_pack_start(GTK_BOX(middle), pages, TRUE, TRUE, 0);
   const std::pair<const char*, GtkWidget*> tabs[] = {{"_Fish", BuildFishPage()},
                                                      {"Sce_ne", BuildScenePage()},
-                                                     {"Soun_d", BuildSoundPage()},
+                                                     {"_Volume", BuildSoundPage()},
                                                      {"_Music", BuildMusicPage()},
                                                      {"P_ictures", BuildPicturesPage()}};
   for (const auto& [name, page] : tabs)
@@ -114,6 +114,14 @@ SettingsWindow::SettingsWindow(SettingsForm& form) : form_(form) {
     gtk_widget_set_app_paintable(previewArea_, TRUE);
     Connect(previewArea_, "realize", &SettingsWindow::OnPreviewRealize, this);
     gtk_box_pack_start(GTK_BOX(side), previewArea_, FALSE, FALSE, 0);
+    previewSound_ = gtk_check_button_new_with_label("Sound in the preview");
+    gtk_widget_set_tooltip_text(previewSound_,
+                                "The preview plays the built-in sound or your music at the "
+                                "volumes set here.");
+    g_signal_connect_swapped(previewSound_, "toggled",
+                             G_CALLBACK(+[](SettingsWindow* self) { self->SchedulePreview(); }),
+                             this);
+    gtk_box_pack_start(GTK_BOX(side), previewSound_, FALSE, FALSE, 0);
   }
   previewStatus_ =
       Note(embedded_ ? "" : "The preview runs full screen; any key or the mouse ends it.");
@@ -235,7 +243,7 @@ GtkWidget* SettingsWindow::BuildScenePage() {
   Bind(light_, &SettingsForm::SetLight);
   Bind(backdrop_, &SettingsForm::SetBackdrop);
   backdropPicture_ = gtk_combo_box_text_new();
-  Row(grid, 3, "Backdrop _picture", backdropPicture_);
+  Row(grid, 3, "B_ackdrop picture", backdropPicture_);
   gtk_grid_attach(GTK_GRID(grid),
                   Note("The sheet shows the built-in reef, or one of your pictures (add them on "
                        "the Pictures page), filling the sheet and cropped to keep its shape."),
@@ -262,7 +270,7 @@ GtkWidget* SettingsWindow::BuildSoundPage() {
   Row(grid, 0, "_Built-in sound volume", ambient_);
   music_ = Scale(0, SettingsForm::kMaxMusicVolume, 10);
   g_signal_connect(music_, "format-value", G_CALLBACK(PerMille), nullptr);
-  Row(grid, 1, "Music _volume", music_);
+  Row(grid, 1, "Volume of your m_usic", music_);
   gtk_grid_attach(GTK_GRID(grid),
                   Note("The built-in sound plays unless your own music is switched on (Music "
                        "page). A screensaver copy is silent unless started with --sound."),
@@ -276,10 +284,10 @@ GtkWidget* SettingsWindow::BuildMusicPage() {
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
   ownMusic_ =
-      gtk_check_button_new_with_mnemonic("Play my _own music instead of the built-in sound");
+      gtk_check_button_new_with_mnemonic("Pla_y my own music instead of the built-in sound");
   gtk_box_pack_start(GTK_BOX(box), ownMusic_, FALSE, FALSE, 0);
   GtkWidget* modes = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
-  const char* names[3] = {"Repeat _one track", "Repeat the _whole list", "_Random order"};
+  const char* names[3] = {"Repeat _one track", "Repeat the whole _list", "Any _track at random"};
   for (int m = 0; m < 3; ++m) {
     mode_[m] = m == 0 ? gtk_radio_button_new_with_mnemonic(nullptr, names[m])
                       : gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(mode_[0]),
@@ -417,12 +425,19 @@ void SettingsWindow::Changed(bool restartPreview) {
   gtk_label_set_text(GTK_LABEL(fishTotal_), total);
   const std::string title = std::string(form_.Dirty() ? "*" : "") + "Quillfin Settings";
   gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+  // A broken rule shows until it is mended; a save's message stays until the next one.
   const std::string problem = form_.Check();
-  if (!problem.empty()) ShowProblem(problem);
+  if (!problem.empty()) {
+    ShowProblem(problem);
+    showsCheck_ = true;
+  } else if (showsCheck_) {
+    ShowProblem("");
+  }
   if (restartPreview && !updating_ && embedded_) SchedulePreview();
 }
 
 void SettingsWindow::ShowProblem(const std::string& text) {
+  showsCheck_ = false;
   if (text.empty()) {
     gtk_label_set_text(GTK_LABEL(problem_), "");
     return;
@@ -445,7 +460,9 @@ void SettingsWindow::RestartPreview() {
   if (embedded_) {
     GdkWindow* area = gtk_widget_get_window(previewArea_);
     if (!area) return;
-    started = preview_.StartInWindow(form_, GDK_WINDOW_XID(area));
+    started =
+        preview_.StartInWindow(form_, GDK_WINDOW_XID(area),
+                               gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(previewSound_)));
   } else {
     started = preview_.StartFullScreen(form_);
   }

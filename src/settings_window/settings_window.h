@@ -79,6 +79,8 @@ class SettingsWindow {
   GtkWidget* problem_ = nullptr;
   GtkWidget* previewArea_ = nullptr;
   GtkWidget* previewStatus_ = nullptr;
+  GtkWidget* previewSound_ = nullptr;
+  bool showsCheck_ = false;  // the problem line shows a broken rule
   GtkWidget* fish_[kSpeciesCount] = {};
   GtkWidget* fishTotal_ = nullptr;
   GtkWidget* bubbles_ = nullptr;
