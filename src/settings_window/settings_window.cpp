@@ -617,6 +617,7 @@ void SettingsWindow::AddFiles(ListPage& page) {
   }
   g_object_unref(chooser);
   if (!refused.empty()) {
+    std::fprintf(stderr, "quillfin-settings: not added:\n%s", refused.c_str());
     GtkWidget* box =
         gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
                                GTK_BUTTONS_OK, "%s", ("Not added:\n" + refused).c_str());

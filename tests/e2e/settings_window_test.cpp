@@ -249,6 +249,52 @@ TEST_F(SettingsWindowTest, AFileChangedOnDiskIsAskedAbout) {
   ExpectEnds(pid, 0);
 }
 
+// Pictures picked in the file chooser: one that does not decode is refused with its reason,
+// one that does is listed and saved.
+TEST_F(SettingsWindowTest, AFilePickThatDoesNotDecodeIsRefusedWithItsReason) {
+  const std::string broken = s_.home() + "/broken.jpg", photo = s_.home() + "/photo.png";
+  ASSERT_TRUE(e2e::WriteFile(broken, "not a picture\n"));
+  ASSERT_TRUE(s_.RunTool({"convert", "-size", "64x48", "gradient:navy-cyan", photo}));
+  const pid_t pid = Start();
+  for (const std::string& path : {broken, photo}) {
+    Focus(window_);
+    Keys({"alt+i", "alt+a"});
+    e2e::WindowInfo chooser;
+    ASSERT_TRUE(s_.WaitForWindow("Add Pictures", e2e::kStartTimeout, &chooser));
+    Focus(chooser.id);
+    Keys({"ctrl+l"});
+    ASSERT_TRUE(s_.RunTool({"xdotool", "type", "--delay", "5", path}));
+    // The location bar may take the first Return for its completion.
+    for (int i = 0; i < 5 && !s_.FindWindows("Add Pictures").empty(); ++i) {
+      Focus(chooser.id);
+      Keys({"Return"});
+      s_.WaitForNoWindow("Add Pictures", Ms{1000});
+    }
+    ASSERT_TRUE(s_.FindWindows("Add Pictures").empty());
+    if (path == broken) {
+      Answer("Not Added", "Return");
+      EXPECT_TRUE(s_.WaitForNoWindow("Not Added", Ms{5000}));
+    }
+  }
+  // The box's reason is on standard error too.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return e2e::ReadFile(s_.ProgramLogPath())
+                   .find("broken.jpg: It is not a picture the aquarium can show") !=
+               std::string::npos;
+      },
+      Ms{10000}))
+      << e2e::ReadFile(s_.ProgramLogPath());
+  Focus(window_);
+  Keys({"alt+s"});
+  ASSERT_TRUE(WaitFor([&] { return FileHas("ImageList0=" + photo + "\n"); }, Ms{10000}))
+      << s_.ReadSettingsFile();
+  EXPECT_TRUE(FileHas("ImageSum=1\n"));
+  EXPECT_EQ(s_.ReadSettingsFile().find(broken), std::string::npos);
+  Keys({"alt+c"});
+  ExpectEnds(pid, 0);
+}
+
 // Without a display there is no window: it says so and ends with 1. With one, `quillfin
 // --settings` opens it.
 TEST_F(SettingsWindowTest, NoDisplayIsSaidAndTheAquariumOpensIt) {
