@@ -37,7 +37,7 @@ clean:
 # the folders the install made that are left empty.
 PREFIX ?= /usr/local
 DESTDIR ?=
-INSTALL_TARGETS ?= quillfin
+INSTALL_TARGETS ?= quillfin quillfin-settings
 INSTALL_MANIFEST ?= $(BUILD)/install_manifest.txt
 install:
 	@DESTDIR="$(DESTDIR)" JOBS="$(JOBS)" scripts/install $(BUILD) "$(PREFIX)" $(INSTALL_TARGETS)

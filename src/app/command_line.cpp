@@ -22,6 +22,7 @@ enum class OptionId {
   kSound,
   kMaxFps,
   kMsaa,
+  kSettings,
   kHelp,
   kVersion,
 };
@@ -73,6 +74,8 @@ const OptionEntry kOptions[] = {
      "at most N frames a second (1 to 64)"},
     {OptionId::kMsaa, "msaa", ValueKind::kSamples, "N", 0, 16,
      "smooth edges with N samples a pixel: 0 (off), 2, 4, 8 or 16"},
+    {OptionId::kSettings, "settings", ValueKind::kNone, "", 0, 0,
+     "open the settings window (quillfin-settings) instead"},
     {OptionId::kHelp, "help", ValueKind::kNone, "", 0, 0, "show this text and exit (also -h)"},
     {OptionId::kVersion, "version", ValueKind::kNone, "", 0, 0, "show the version and exit"},
 };
@@ -220,6 +223,9 @@ void TakeSwitch(OptionId id, CommandLine* out, Keeps* keeps) {
       break;
     case OptionId::kSound:
       out->sound = true;
+      break;
+    case OptionId::kSettings:
+      out->settings = true;
       break;
     case OptionId::kHelp:
       out->help = true;

@@ -6,8 +6,9 @@
 #include "settings/settings_overrides.h"
 
 struct CommandLine {
-  bool help = false;     // --help: the usage text on standard output, then the end
-  bool version = false;  // --version
+  bool help = false;      // --help: the usage text on standard output, then the end
+  bool version = false;   // --version
+  bool settings = false;  // --settings: the settings program runs in the aquarium's place
   // Where the aquarium is drawn.
   bool window = false;                    // --window: an ordinary, resizable window
   std::optional<int> display;             // --display N: only display N, counted from 0

@@ -10,15 +10,25 @@
 #include "app/run_mode.h"
 #include "app/saver_seed.h"
 #include "app/saver_view.h"
+#include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/program_path.h"
 #include "platform/term_signals.h"
+#include "res/app_strings.h"
 #include "settings/settings_overrides.h"
+
+namespace {
+constexpr const char* kSettingsProgram = "quillfin-settings";
+}
 
 int main(int argc, char** argv) {
   // Before any file or folder is made, so that a signal at any moment ends the program without
   // leaving one behind.
   plat::EndOnTermSignals();
+  SetWindowsFolderReport(
+      [] { plat::MessageBox::Show(nullptr, res::kTempPathError, res::kErrorCaption); });
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, &options, &error)) {
@@ -28,6 +38,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
+  }
+  if (options.settings) {
+    // Comes back only when the settings program could not be started.
+    plat::Log("%s", plat::RunInstead(kSettingsProgram).c_str());
+    return 1;
   }
   if (options.version) {
     std::puts(VersionText().c_str());

@@ -109,15 +109,16 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out, PictureDeco
   // The child only reads the path.
   if (!child.Start(&DecodeInChild, const_cast<std::string*>(&path), kDecodeTimeoutMs)) return false;
   PictureHeader header = {0, 0, 0, 0};
-  bool ok = child.ReadOutput(&header, sizeof header) && header.ok == 1 &&
-            WithinBounds(header.width, header.height) && header.channels >= 1 &&
-            header.channels <= 4;
+  const bool answered = child.ReadOutput(&header, sizeof header);
+  bool ok = answered && header.ok == 1 && WithinBounds(header.width, header.height) &&
+            header.channels >= 1 && header.channels <= 4;
   if (ok) {
     const std::size_t bytes = PixelBytes(header.width, header.height, header.channels);
     out.pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));
     ok = out.pixels && child.ReadOutput(out.pixels.get(), bytes);
   }
-  if (!ok) child.Kill();
+  // A child that said "refused" ends on its own; killing it would pass for a fault.
+  if (!ok && !(answered && header.ok == 0)) child.Kill();
   const plat::ChildEnd childEnd = child.Wait();
   const bool exited = childEnd.kind == plat::ChildEnd::kExited && childEnd.value == 0;
   if (end && !exited) *end = PictureDecodeEnd::kDecoderFault;

@@ -351,6 +351,12 @@ bool Profile::Set(const std::string& section, const std::string& key, const std:
   return true;
 }
 
+void Profile::ReplaceText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  dirty_ = true;
+}
+
 bool Profile::Save() {
   if (!dirty_) return true;
   if (path_.empty()) return false;

@@ -25,6 +25,8 @@ class Profile {
   // Takes text as the content, as if it had been read from a file (no file to save to).
   void SetText(std::string text);
   const std::string& Text() const { return text_; }
+  // Takes text as the new content of the file loaded, for Save to write as a whole.
+  void ReplaceText(std::string text);
 
   // The value of key in section: "" when either is missing or the value is empty; cut at a
   // NUL byte, without a pair of enclosing quotes, at most kMaxValueLength characters.

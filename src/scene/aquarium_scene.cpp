@@ -12,7 +12,9 @@
 #include "assets/windows_folder.h"
 #include "platform/cursor.h"
 #include "platform/folders.h"
+#include "platform/log.h"
 #include "res/resource_ids.h"
+#include "scene/backdrop_picture.h"
 #include "scene/help_text.h"
 #include "scene/screen_projection.h"
 #include "settings/settings.h"
@@ -79,6 +81,14 @@ bool CAquariumScene::BuildScene(int width, int height, Role role) {
   }
 
   if (role != Role::kOtherDisplay) LoadSettings();
+  // The user's own picture replaces the reef's image once, here: the frames draw whatever the
+  // sheet's texture holds.
+  m_bBackdropPictureRefused =
+      ShowsSheet() && !BackdropPicture.empty() &&
+      !LoadBackdropPicture(BackdropPicture, SheetAspect(m_sceneBox), m_texBackdrop);
+  if (m_bBackdropPictureRefused && role != Role::kOtherDisplay)
+    plat::Log("(%s)image loading error.: the backdrop sheet shows the built-in reef",
+              BackdropPicture.c_str());
 
   SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);

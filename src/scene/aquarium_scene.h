@@ -118,6 +118,10 @@ class CAquariumScene {
   // texture. Once is enough; nothing when BuildScene never ran.
   void FreeScene();
 
+  // True when the build was to show BackdropPicture on the sheet and could not decode it: the
+  // sheet shows the built-in reef, and the caller reports the picture.
+  bool BackdropPictureRefused() const { return m_bBackdropPictureRefused; }
+
   // Frames stepped so far, up to 50: slot i takes part from frame i on.
   int m_nWarmup = 0;
   // The viewport in pixels.
@@ -166,4 +170,5 @@ class CAquariumScene {
 
   bool m_bBuilt = false;    // BuildScene ran and FreeScene has not
   bool m_bHasFont = false;  // BuildScene made the outline font
+  bool m_bBackdropPictureRefused = false;
 };

@@ -158,3 +158,7 @@ void LeaveBackdropSheetState() {
   glColor3ub(255, 255, 255);
   glTexCoord2d(1.0, 1.0);  // the last strip's last vertex: u = 1, v = 1
 }
+
+double SheetAspect(const SceneBox& box) {
+  return (static_cast<double>(box.xMax) - box.xMin) / (kRowY[0] - kRowY[5]);
+}

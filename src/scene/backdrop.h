@@ -51,5 +51,7 @@ double BackdropNetNearestZ(const BackdropNet& net);
 // The current normal, colour and texture coordinates DrawBackdropSheet leaves, set without
 // drawing (for a frame whose sheet pixels are restored from a copy).
 void LeaveBackdropSheetState();
+// Width over height of the sheet spanning the box: the shape a picture on it keeps.
+double SheetAspect(const SceneBox& box);
 // The curve with its parameter reversed: t = 0 gives p[5], t = 1 gives p[0].
 BezierPoint EvalBezierCurve(const BezierPoint p[6], float t);

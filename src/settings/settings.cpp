@@ -1,5 +1,7 @@
-// LoadSettings and the settings values.
+// The settings values, the reading rules of their sections and the settings file's path.
 #include "settings/settings.h"
+
+#include <algorithm>
 
 #include "assets/windows_folder.h"
 #include "fish/population.h"
@@ -8,7 +10,6 @@
 #include "platform/profile.h"
 #include "platform/rand.h"
 #include "settings/settings_file.h"
-#include "settings/settings_overrides.h"
 
 int Show_Water = 0, Show_Light = 0, Show_Terra = 1;
 int FRONT_GUDING = 1, FRONTCOLOR = 16777215, FRONT_MANJIANBIAN = 0, FRONT_COLOR1 = 16777215,
@@ -20,6 +21,8 @@ int BACK_AUTOJIANBIAN = 0, CHECK_LOCKBACK = 0;
 float LOCKBACK_ROT = 0;
 int YINLIANG = 32767, QIPAONUM = 100, BACKGROUND = 0, FOGNONGDU = 25, LIGHTQIANGDU = 0;
 int CHECK_VIEWS = 1, VIEWSLEFTRIGHT = 0, VIEWSNEARFAR = 0;
+std::string BackdropPicture;
+bool BackdropPictureListed = false;
 
 namespace {
 
@@ -159,11 +162,9 @@ std::string SettingsFilePath() {
   return folder.empty() ? std::string() : folder + "QuillfinScrSet.ini";
 }
 
-// The whole load works on one parse of the file and saves once at the end, so a start
-// never leaves a half-defaulted file behind, whatever stops it.
-void LoadSettings() {
+void LoadAquariumSettings(SettingsFile& profile) {
+  // The first step of a load: what an earlier load said no longer holds.
   g_notes.clear();
-  SettingsFile profile;
   for (const KeyRule& rule : kRules) {
     int number = LoadKey(profile, rule);
     if (rule.floatValue) {
@@ -172,7 +173,9 @@ void LoadSettings() {
       *rule.intValue = number;
     }
   }
-  int32_t counts[kSpeciesCount];
+}
+
+void LoadFishNumbers(SettingsFile& profile, int32_t counts[kSpeciesCount]) {
   for (int j = 0; j < kSpeciesCount; ++j) {
     std::string key = IndexedKey("Fish", j);
     std::string text = profile.ReadText(kFishSection, key.c_str());
@@ -186,12 +189,15 @@ void LoadSettings() {
     }
     counts[j] = count;
   }
-  ApplyFishCounts(counts);
-  for (const std::string& note : g_notes) plat::Log("QuillfinScrSet.ini: %s", note.c_str());
-  // A file that cannot be written (or no file at all) leaves the values in memory as they are.
-  profile.Save();
-  // After the save, so the file keeps its own values.
-  ApplySettingsOverrides();
+}
+
+void LoadBackdropPicture(const SettingsFile& profile) {
+  BackdropPicture = profile.ReadText("Quillfin", "BackdropPicture");
+  BackdropPictureListed = false;
+  const int count = std::min(profile.ReadInt("Custom Images", "ImageSum"), kMaxListRead);
+  for (int i = 0; i < count && !BackdropPicture.empty() && !BackdropPictureListed; ++i)
+    BackdropPictureListed =
+        profile.ReadText("Custom Images", IndexedKey("ImageList", i).c_str()) == BackdropPicture;
 }
 
 const std::vector<std::string>& SettingsNotes() { return g_notes; }

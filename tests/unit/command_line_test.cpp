@@ -180,7 +180,7 @@ TEST(CommandLine, UsageTextListsExactlyTheAcceptedOptions) {
   const std::vector<std::string> accepted{
       "--window",      "--display", "--root",      "--window-id",    "--fish",       "--bubbles",
       "--no-backdrop", "--light",   "--keep-fish", "--keep-bubbles", "--keep-light", "--sound",
-      "--max-fps",     "--msaa",    "--help",      "--version"};
+      "--max-fps",     "--msaa",    "--settings",  "--help",         "--version"};
   EXPECT_EQ(listed, accepted);
   EXPECT_EQ(VersionText(), std::string("quillfin ") + QUILLFIN_VERSION);
 }
