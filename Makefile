@@ -30,14 +30,17 @@ tidy: configure
 clean:
 	rm -rf $(BUILD)
 
-# Installing: CMake's install of the build under PREFIX, with DESTDIR in front when given
-# (no root needed for that); uninstall, with the same DESTDIR, removes exactly what the
-# install's manifest lists.
+# Installing what `make` built: scripts/install brings the installed programs up to date in
+# $(BUILD) (as the build's owner, under sudo) and runs CMake's install under PREFIX, with
+# DESTDIR in front when given (no root needed for that). It runs no apt and builds no test.
+# Uninstall, with the same DESTDIR, removes exactly what the install's manifest lists, then
+# the folders the install made that are left empty.
 PREFIX ?= /usr/local
 DESTDIR ?=
+INSTALL_TARGETS ?= quillfin quillfin-settings
 INSTALL_MANIFEST ?= $(BUILD)/install_manifest.txt
-install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+install:
+	@DESTDIR="$(DESTDIR)" JOBS="$(JOBS)" scripts/install $(BUILD) "$(PREFIX)" $(INSTALL_TARGETS)
 
 uninstall:
 	@scripts/uninstall $(INSTALL_MANIFEST) "$(DESTDIR)"
@@ -68,7 +71,7 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest -j $(JOBS) -LE e2e --output-on-failure --timeout 600
+	  ctest -j $(JOBS) -LE 'e2e|package' --output-on-failure --timeout 600
 
 # Endurance: SOAK_SECONDS (default ten minutes) of the full scene in Xvfb from a build that
 # checks glGetError after every frame; fails on a death, memory growth or any GL error.
@@ -85,3 +88,15 @@ art: build
 	@mkdir -p $(BUILD)/art/icons
 	@$(BUILD)/tools/make-art $(BUILD)/art --contact-sheet $(BUILD)/art/contact-sheet.png --icons $(BUILD)/art/icons
 	@echo "art: pictures, icon, sound and $(BUILD)/art/contact-sheet.png written"
+
+# The Debian package, built from the tracked files of the working tree (uncommitted changes
+# included) in a copy under $(BUILD)/deb, where the .deb lands.
+.PHONY: deb test-deb
+deb: deps
+	@scripts/build-deb $(BUILD)/deb
+
+# The package on a fresh Debian 12 chroot: installed with apt, run on a private display with
+# music, purged. Builds the package from HEAD first, or takes DEB=path/to/quillfin_*.deb.
+DEB ?=
+test-deb: deps
+	@tests/package/check-deb-install $(BUILD)/test-deb $(DEB)

@@ -13,6 +13,14 @@
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 
+namespace {
+
+// A second start is no failure (its status stays 0), but whoever started it is told why
+// nothing opens.
+void SayAnotherCopyRuns() { plat::Log("another copy is running already; this one ends"); }
+
+}  // namespace
+
 CAquariumApp::CAquariumApp(const CommandLine& options) : m_options(options) {}
 CAquariumApp::~CAquariumApp() = default;
 
@@ -34,9 +42,15 @@ bool CAquariumApp::InitInstance() {
   static plat::InstanceLock s_firstLock;
   static plat::InstanceLock s_appLock;
   s_firstLock.Acquire("FirstMyProject_Vosk");
-  if (s_firstLock.AlreadyExists()) ExitProcess(0);
+  if (s_firstLock.AlreadyExists()) {
+    SayAnotherCopyRuns();
+    ExitProcess(0);
+  }
   s_appLock.Acquire(res::kAppName);
-  if (s_appLock.AlreadyExists()) return false;
+  if (s_appLock.AlreadyExists()) {
+    SayAnotherCopyRuns();
+    return false;
+  }
 
   m_pFrame = std::make_unique<CMainFrame>();
   m_pFrame->m_wndView.SetMaxFps(m_options.maxFps);

@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/screen.h"
 #include "res/app_strings.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ void CAquariumView::InitScene() {
     plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
     return;
   }
+  // A picture of the list is reported by the list's own load below.
+  if (m_driver.m_scene.BackdropPictureRefused() && !BackdropPictureListed)
+    plat::MessageBox::Show(this, "(" + BackdropPicture + ")" + "image loading error.",
+                           res::kAppName);
   m_pMusicDlg.reset(new (std::nothrow) CCustomMusicDlg(m_soundChoice));
   if (m_pMusicDlg) m_pMusicDlg->Create(this);
   m_pBackgroundDlg.reset(new (std::nothrow) CCustomBackgroundDlg);

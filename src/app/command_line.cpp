@@ -16,9 +16,13 @@ enum class OptionId {
   kBubbles,
   kNoBackdrop,
   kLight,
+  kKeepFish,
+  kKeepBubbles,
+  kKeepLight,
   kSound,
   kMaxFps,
   kMsaa,
+  kSettings,
   kHelp,
   kVersion,
 };
@@ -58,19 +62,27 @@ const OptionEntry kOptions[] = {
      "no backdrop picture behind the fish"},
     {OptionId::kLight, "light", ValueKind::kNumber, "N", 0, 100,
      "light at N per cent (0 dark to 100 full)"},
+    {OptionId::kKeepFish, "keep-fish", ValueKind::kNone, "", 0, 0,
+     "the settings file's fish counts, whatever --fish says"},
+    {OptionId::kKeepBubbles, "keep-bubbles", ValueKind::kNone, "", 0, 0,
+     "the settings file's bubbles, whatever --bubbles says"},
+    {OptionId::kKeepLight, "keep-light", ValueKind::kNone, "", 0, 0,
+     "the settings file's light, whatever --light says"},
     {OptionId::kSound, "sound", ValueKind::kNone, "", 0, 0,
      "sound in screensaver mode too (from one copy)"},
     {OptionId::kMaxFps, "max-fps", ValueKind::kNumber, "N", 1, 64,
      "at most N frames a second (1 to 64)"},
     {OptionId::kMsaa, "msaa", ValueKind::kSamples, "N", 0, 16,
      "smooth edges with N samples a pixel: 0 (off), 2, 4, 8 or 16"},
-    {OptionId::kHelp, "help", ValueKind::kNone, "", 0, 0, "show this text and exit"},
+    {OptionId::kSettings, "settings", ValueKind::kNone, "", 0, 0,
+     "open the settings window (quillfin-settings) instead"},
+    {OptionId::kHelp, "help", ValueKind::kNone, "", 0, 0, "show this text and exit (also -h)"},
     {OptionId::kVersion, "version", ValueKind::kNone, "", 0, 0, "show the version and exit"},
 };
 
 const OptionEntry* FindOption(const std::string& name) {
   for (const OptionEntry& entry : kOptions) {
-    if (name == entry.name) return &entry;
+    if (name == entry.name || (name == "h" && entry.id == OptionId::kHelp)) return &entry;
   }
   return nullptr;
 }
@@ -183,8 +195,23 @@ bool TakeValue(const OptionEntry& entry, const std::string& text, CommandLine* o
   return true;
 }
 
-void TakeSwitch(OptionId id, CommandLine* out) {
+// The --keep-... switches, which win over the value options wherever they stand: a settings
+// tool that writes both a switch and its slider can then put them in any order.
+struct Keeps {
+  bool fish = false, bubbles = false, light = false;
+};
+
+void TakeSwitch(OptionId id, CommandLine* out, Keeps* keeps) {
   switch (id) {
+    case OptionId::kKeepFish:
+      keeps->fish = true;
+      break;
+    case OptionId::kKeepBubbles:
+      keeps->bubbles = true;
+      break;
+    case OptionId::kKeepLight:
+      keeps->light = true;
+      break;
     case OptionId::kWindow:
       out->window = true;
       break;
@@ -196,6 +223,9 @@ void TakeSwitch(OptionId id, CommandLine* out) {
       break;
     case OptionId::kSound:
       out->sound = true;
+      break;
+    case OptionId::kSettings:
+      out->settings = true;
       break;
     case OptionId::kHelp:
       out->help = true;
@@ -212,6 +242,7 @@ void TakeSwitch(OptionId id, CommandLine* out) {
 
 bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std::string* error) {
   CommandLine parsed;
+  Keeps keeps;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     // The screensaver daemons rewrite options to one dash, so one dash is as good as two.
@@ -239,7 +270,7 @@ bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std:
         *error = option + " takes no value";
         return false;
       }
-      TakeSwitch(entry->id, &parsed);
+      TakeSwitch(entry->id, &parsed, &keeps);
       continue;
     }
     if (!inlineValue && i + 1 >= argc) {
@@ -249,6 +280,9 @@ bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std:
     const std::string value = inlineValue ? *inlineValue : std::string(argv[++i]);
     if (!TakeValue(*entry, value, &parsed, error)) return false;
   }
+  if (keeps.fish) parsed.scene.fishTotal.reset();
+  if (keeps.bubbles) parsed.scene.bubblesPerColumn.reset();
+  if (keeps.light) parsed.scene.lightLevel.reset();
   if (parsed.window && (parsed.root || parsed.windowId)) {
     *error = "--window cannot be used with --root or --window-id";
     return false;
@@ -275,9 +309,9 @@ std::string UsageText() {
   }
   text +=
       "\n"
-      "Options take one dash or two, and a value after a blank or '='. --fish,\n"
-      "--bubbles, --no-backdrop and --light change this run only: the settings file\n"
-      "keeps its own values.\n";
+      "Options take one dash or two, and a value after a blank or '='; of a repeated\n"
+      "option the last counts. --fish, --bubbles, --no-backdrop and --light change\n"
+      "this run only: the settings file keeps its own values.\n";
   return text;
 }
 

@@ -6,15 +6,18 @@
 #include "settings/settings_overrides.h"
 
 struct CommandLine {
-  bool help = false;     // --help: the usage text on standard output, then the end
-  bool version = false;  // --version
+  bool help = false;      // --help: the usage text on standard output, then the end
+  bool version = false;   // --version
+  bool settings = false;  // --settings: the settings program runs in the aquarium's place
   // Where the aquarium is drawn.
   bool window = false;                    // --window: an ordinary, resizable window
   std::optional<int> display;             // --display N: only display N, counted from 0
   bool root = false;                      // --root: the daemon's window, else the root window
   std::optional<unsigned long> windowId;  // --window-id ID: this X window
   // What is drawn, for this run only.
-  SettingsOverrides scene;  // --fish, --bubbles, --no-backdrop, --light
+  // --fish, --bubbles, --no-backdrop, --light; --keep-fish, --keep-bubbles and --keep-light
+  // leave the first, second and fourth unset wherever they stand.
+  SettingsOverrides scene;
   bool sound = false;       // --sound: sound in screensaver mode too
   int maxFps = 0;           // --max-fps N: at most N frames a second; 0 keeps the 64 Hz pace
   std::optional<int> msaa;  // --msaa N: N samples a pixel, 0 for none; unset: the renderer's own

@@ -1,6 +1,6 @@
-// Program entry: the command line first (a bad one stops the program before anything opens),
-// then the embedded resources, and then the application or, in a screensaver daemon's window,
-// a saver copy.
+// Program entry: the end on signals, the command line and the daemons' variables (a bad one
+// stops the program before anything opens), then the embedded resources, and then the
+// application or, in a screensaver daemon's window, a saver copy.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,12 +8,27 @@
 #include "app/aquarium_app.h"
 #include "app/command_line.h"
 #include "app/run_mode.h"
+#include "app/saver_seed.h"
 #include "app/saver_view.h"
+#include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "platform/log.h"
+#include "platform/message_box.h"
+#include "platform/program_path.h"
+#include "platform/term_signals.h"
+#include "res/app_strings.h"
 #include "settings/settings_overrides.h"
 
+namespace {
+constexpr const char* kSettingsProgram = "quillfin-settings";
+}
+
 int main(int argc, char** argv) {
+  // Before any file or folder is made, so that a signal at any moment ends the program without
+  // leaving one behind.
+  plat::EndOnTermSignals();
+  SetWindowsFolderReport(
+      [] { plat::MessageBox::Show(nullptr, res::kTempPathError, res::kErrorCaption); });
   CommandLine options;
   std::string error;
   if (!ParseCommandLine(argc, argv, &options, &error)) {
@@ -24,6 +39,11 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  if (options.settings) {
+    // Comes back only when the settings program could not be started.
+    plat::Log("%s", plat::RunInstead(kSettingsProgram).c_str());
+    return 1;
+  }
   if (options.version) {
     std::puts(VersionText().c_str());
     return 0;
@@ -31,6 +51,11 @@ int main(int argc, char** argv) {
   const RunChoice choice = ChooseRunMode(options, std::getenv("XSCREENSAVER_WINDOW"),
                                          std::getenv("XSCREENSAVER_SAVER_INDEX"));
   if (!choice.warning.empty()) plat::Log("%s", choice.warning.c_str());
+  if (!choice.error.empty()) {
+    plat::Log("%s", choice.error.c_str());
+    return 1;
+  }
+  if (choice.saver) SeedSaverRandom();
   SetSettingsOverrides(options.scene);
 
   std::size_t count = 0;

@@ -29,19 +29,27 @@ RunChoice ChooseRunMode(const CommandLine& options, const char* saverWindow,
                         const char* saverIndex) {
   RunChoice choice;
   unsigned long fromEnvironment = 0;
-  if (saverWindow && *saverWindow && !ParseWindowId(saverWindow, &fromEnvironment)) {
-    choice.warning = std::string("XSCREENSAVER_WINDOW=\"") + saverWindow +
-                     "\" is not a window id (0x... or decimal); ignored";
+  const bool windowSet = saverWindow && *saverWindow;
+  const bool unusable = windowSet && !ParseWindowId(saverWindow, &fromEnvironment);
+  // The variable decides unless an option says which window to take, or --window asks for one
+  // of our own: then a bad value only gets a word.
+  const bool decides = !options.windowId && !options.window;
+  if (unusable) {
+    const std::string named = std::string("XSCREENSAVER_WINDOW=\"") + saverWindow +
+                              "\" is not a window id (0x... or decimal)";
+    if (decides) {
+      choice.error = named;
+      return choice;
+    }
+    choice.warning = named + "; ignored";
   }
   if (options.windowId) {
     choice.saver = true;
     choice.windowId = *options.windowId;
-  } else if (options.root) {
+  } else if (options.root || (windowSet && !unusable && !options.window)) {
     choice.saver = true;
     choice.windowId = fromEnvironment;
-  } else if (fromEnvironment != 0 && !options.window) {
-    choice.saver = true;
-    choice.windowId = fromEnvironment;
+    if (windowSet) choice.windowNamedBy = "XSCREENSAVER_WINDOW";
   }
   if (choice.saver) choice.sound = ChooseSound(options.sound, saverIndex);
   return choice;

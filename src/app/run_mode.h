@@ -23,10 +23,18 @@ struct RunChoice {
   SaverSound sound = SaverSound::kOff;
   // Set when a variable was not usable and was ignored; the caller logs it.
   std::string warning;
+  // Set when XSCREENSAVER_WINDOW would choose the window but is no window id: nothing may run
+  // then, neither a saver copy (there is no window to draw into) nor the program of its own (a
+  // locker would get an interactive window). The caller logs it and ends with status 1.
+  std::string error;
+  // "XSCREENSAVER_WINDOW" when the window came from that variable, for the saver copy to name
+  // it when the server has no such window; "" otherwise.
+  std::string windowNamedBy;
 };
 
 // --window-id wins, then --root (with XSCREENSAVER_WINDOW as its window when that is set), then
-// XSCREENSAVER_WINDOW alone, unless --window asks for a window of our own. `saverWindow` and
+// XSCREENSAVER_WINDOW alone, unless --window asks for a window of our own. An empty variable
+// counts as unset. `saverWindow` and
 // `saverIndex` are the values of XSCREENSAVER_WINDOW and XSCREENSAVER_SAVER_INDEX, null when
 // unset. A saver copy is silent unless --sound is given, and then only the copy with saver index
 // 0 plays (or, without an index, the one on the primary display).

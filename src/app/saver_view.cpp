@@ -28,8 +28,6 @@ int CSaverView::Main() {
 }
 
 int CSaverView::Start() {
-  // First of all, so that a daemon ending the copy while it starts up does not wait either.
-  plat::EndOnTermSignals();
   SetSettingsReadOnly(true);
   std::string error;
   if (!plat::ForeignWindow::StartVideo(&error)) {
@@ -37,6 +35,7 @@ int CSaverView::Start() {
     return 1;
   }
   if (!m_window.Open(m_choice.windowId, &error)) {
+    if (!m_choice.windowNamedBy.empty()) error = m_choice.windowNamedBy + ": " + error;
     plat::Log("%s", error.c_str());
     return 1;
   }
@@ -50,11 +49,14 @@ int CSaverView::Start() {
 
 void CSaverView::InitScene() {
   plat::ScratchFolder scratch;
-  if (!scratch.Create()) plat::Log("cannot make a folder in the temporary folder");
-  // An empty path leaves the pictures out instead of asking for the platform folder.
+  if (!scratch.Create())
+    plat::Log(
+        "cannot make a folder in the temporary folder (check TMPDIR): the pictures and "
+        "sound are read from memory");
+  // An empty path has the pictures read from memory instead of asking for the platform folder.
   UseWindowsFolder(scratch.Path());
-  if (!m_driver.Build(m_window.Width(), m_window.Height(), SceneRole::kSaver))
-    plat::Log("no temporary folder (check TMPDIR): the pictures are left out");
+  // Built whole whatever the temporary folder: what cannot be unpacked is read from memory.
+  m_driver.Build(m_window.Width(), m_window.Height(), SceneRole::kSaver);
   const bool sound =
       m_choice.sound == SaverSound::kOn ||
       (m_choice.sound == SaverSound::kIfOnPrimaryDisplay && m_window.OnPrimaryDisplay());

@@ -10,7 +10,8 @@
 // The daemon owns the window, its input, its size and the copy's lifetime: the copy makes no
 // window of its own (only, where the daemon's visual has no depth buffer, a child inside the
 // daemon's window), takes no lock, shows no help text, menu, dialog or cursor, and never writes
-// the settings file. It ends on SIGTERM or SIGINT at once with status 0, and quietly with
+// the settings file. SIGTERM, SIGINT and SIGHUP end it at once, removing its scratch folder,
+// by the signal itself (main sets that up before anything is made); it ends quietly with
 // status 0 when the daemon destroys the window; never on input.
 class CSaverView {
  public:

@@ -50,12 +50,14 @@ bool CSceneDriver::Build(int width, int height, SceneRole role) {
   m_presenter.Release();  // a new context: what the last one answered does not hold
   m_bShowHelp = role == SceneRole::kInteractive ? 1 : 0;
   // The settings file is read by the first scene a process builds (a further display's finds
-  // it read), and only where the temporary folder the pictures are unpacked through is found.
-  if (role != SceneRole::kExtraDisplay && !plat::Folders::TempPath().empty()) LoadSettings();
-  const bool built =
-      m_scene.BuildScene(width, height, CurrentSceneSettings(),
-                         role == SceneRole::kExtraDisplay ? CAquariumScene::Role::kOtherDisplay
-                                                          : CAquariumScene::Role::kPrimary);
+  // it read); the main window's only where the temporary folder is found, without which its
+  // scene is left unbuilt, while a saver copy's scene is built whole in any case.
+  const bool haveTemp = !plat::Folders::TempPath().empty();
+  if (role == SceneRole::kSaver || (role == SceneRole::kInteractive && haveTemp)) LoadSettings();
+  CAquariumScene::Role sceneRole = CAquariumScene::Role::kPrimary;
+  if (role == SceneRole::kExtraDisplay) sceneRole = CAquariumScene::Role::kOtherDisplay;
+  if (role == SceneRole::kSaver) sceneRole = CAquariumScene::Role::kSaver;
+  const bool built = m_scene.BuildScene(width, height, CurrentSceneSettings(), sceneRole);
   if (role == SceneRole::kSaver) m_scene.SkipFirstFrameFog();
   return built;
 }

@@ -1,11 +1,9 @@
 // ReadBmpRgb, ReadBmpRgba, ReadBmpFile and their checks of every header field.
 #include "assets/bmp_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "platform/fd.h"
 #include "platform/fd_io.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -25,15 +23,13 @@ bool HeadersUsable(const std::uint8_t* data, std::size_t size, plat::BmpHeader& 
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  // Non-blocking, so a FIFO planted at the path cannot hang the load; it is refused below.
-  const plat::Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.Valid()) return bytes;
-  struct stat st;
-  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-      static_cast<std::uint64_t>(st.st_size) > kMaxBmpFileBytes) {
+  // A FIFO planted at the path can neither hang the load nor be read.
+  std::int64_t size = 0;
+  const plat::Fd fd = plat::OpenRegularFile(path, &size);
+  if (!fd.Valid() || size < 0 || static_cast<std::uint64_t>(size) > kMaxBmpFileBytes) {
     return bytes;
   }
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  bytes.resize(static_cast<std::size_t>(size));
   // A file that shrank while being read is refused like a damaged one.
   if (!plat::ReadExactly(fd.Get(), bytes.data(), bytes.size())) bytes.clear();
   return bytes;

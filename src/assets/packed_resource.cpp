@@ -7,20 +7,33 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "assets/unpack_table.h"
 #include "platform/fd.h"
 #include "platform/fd_io.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/transient_files.h"
 #include "res/resource_ids.h"
 
 namespace {
 
 // Our files are private to the user, and a symbolic link planted at one of the fixed names
-// is refused rather than followed; an older, longer file is cut to the new length.
+// is refused rather than followed; an older, longer file is cut to the new length. Until
+// DeleteFileAt, a signal that ends the program removes the file.
 int CreateForWriting(const std::string& path) {
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  return plat::TransientFiles::Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                                    0600);
+}
+
+// Turns `n` packed bytes into plain ones in place; `entry` is the table entry of the first
+// and is left at the one of the byte after the last.
+void UnpackBytes(unsigned char* bytes, std::size_t n, std::size_t& entry) {
+  for (std::size_t i = 0; i < n; ++i) {
+    bytes[i] = static_cast<unsigned char>(bytes[i] + kUnpackTable[entry]);
+    if (++entry == kUnpackTableSize) entry = 0;
+  }
 }
 
 void ReportUnwritable(const std::string& path) {
@@ -43,11 +56,11 @@ int ExtractPackedResource(int id, const std::string& folder, const std::string& 
   plat::Resources::Release(res);
   if (!written || !out.Close()) {
     ReportUnwritable(packedPath);
-    unlink(packedPath.c_str());
+    DeleteFileAt(packedPath);
     return 0;
   }
   if (!UnpackFile(folder, name)) {
-    unlink(packedPath.c_str());
+    DeleteFileAt(packedPath);
     return 0;
   }
   return 1;
@@ -74,26 +87,41 @@ bool UnpackFile(const std::string& folder, const std::string& name) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       plat::Log("cannot read %s: %s", inPath.c_str(), std::strerror(errno));
-      unlink(outPath.c_str());
+      DeleteFileAt(outPath);
       return false;
     }
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      buffer[i] = static_cast<unsigned char>(buffer[i] + kUnpackTable[entry]);
-      if (++entry == kUnpackTableSize) entry = 0;
-    }
+    UnpackBytes(buffer, static_cast<std::size_t>(n), entry);
     if (!plat::WriteAll(out.Get(), buffer, static_cast<std::size_t>(n))) {
       ReportUnwritable(outPath);
-      unlink(outPath.c_str());
+      DeleteFileAt(outPath);
       return false;
     }
   }
   if (!out.Close()) {
     ReportUnwritable(outPath);
-    unlink(outPath.c_str());
+    DeleteFileAt(outPath);
     return false;
   }
   return true;
 }
 
-void DeleteFileAt(const std::string& path) { unlink(path.c_str()); }
+void DeleteFileAt(const std::string& path) {
+  unlink(path.c_str());
+  plat::TransientFiles::Forget(path);
+}
+
+std::vector<std::uint8_t> UnpackInMemory(int id) {
+  std::vector<std::uint8_t> bytes;
+  const plat::ResourceEntry* res = plat::Resources::Find(res::kPackedType, id);
+  if (!res) return bytes;
+  try {
+    bytes.assign(res->data, res->data + res->size);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+  }
+  plat::Resources::Release(res);
+  std::size_t entry = UnpackTableEntryIndex(0);
+  UnpackBytes(bytes.data(), bytes.size(), entry);
+  return bytes;
+}

@@ -3,9 +3,6 @@
 // never stand in for it.
 #include "assets/picture_decoder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include "platform/child_process.h"
 #include "platform/fd.h"
 #include "platform/fd_io.h"
+#include "platform/regular_file.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -55,11 +53,9 @@ std::size_t PixelBytes(int width, int height, int channels) {
 
 // The decode itself, in whatever process calls it.
 bool DecodeHere(const std::string& path, DecodedPicture& out) {
-  // O_NONBLOCK: a FIFO in the list must not hang the start; only regular files are read.
-  plat::Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  // A FIFO in the list must not hang the start; only regular files are read.
+  plat::Fd fd = plat::OpenRegularFile(path);
   if (!fd.Valid()) return false;
-  struct stat st;
-  if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd.Get(), "rb"));
   if (!file) return false;
   fd.Release();  // the stream closes it now
@@ -113,15 +109,16 @@ bool DecodePictureFile(const std::string& path, DecodedPicture& out, PictureDeco
   // The child only reads the path.
   if (!child.Start(&DecodeInChild, const_cast<std::string*>(&path), kDecodeTimeoutMs)) return false;
   PictureHeader header = {0, 0, 0, 0};
-  bool ok = child.ReadOutput(&header, sizeof header) && header.ok == 1 &&
-            WithinBounds(header.width, header.height) && header.channels >= 1 &&
-            header.channels <= 4;
+  const bool answered = child.ReadOutput(&header, sizeof header);
+  bool ok = answered && header.ok == 1 && WithinBounds(header.width, header.height) &&
+            header.channels >= 1 && header.channels <= 4;
   if (ok) {
     const std::size_t bytes = PixelBytes(header.width, header.height, header.channels);
     out.pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));
     ok = out.pixels && child.ReadOutput(out.pixels.get(), bytes);
   }
-  if (!ok) child.Kill();
+  // A child that said "refused" ends on its own; killing it would pass for a fault.
+  if (!ok && !(answered && header.ok == 0)) child.Kill();
   const plat::ChildEnd childEnd = child.Wait();
   const bool exited = childEnd.kind == plat::ChildEnd::kExited && childEnd.value == 0;
   if (end && !exited) *end = PictureDecodeEnd::kDecoderFault;

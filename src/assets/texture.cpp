@@ -32,13 +32,33 @@ int PowerOfTwoSide(int side, int cap) {
 // more); a sized format gets the 32-bit texels, and every sample comes out the same.
 GLint SizedFormat(int components) { return components == 4 ? GL_RGBA8 : GL_RGB8; }
 
+// Uploads a parsed picture into the bound texture, sides capped at `cap`.
+void UploadBmpImage(const BmpImage& image, int cap) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  TexImage t;
+  if (FitToPowerOfTwo(image, t, cap) == 1) {
+    glTexImage2D(GL_TEXTURE_2D, 0, SizedFormat(t.nComponents), t.nWidth, t.nHeight, 0, t.nFormat,
+                 GL_UNSIGNED_BYTE, t.pData.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, SizedFormat(t.nComponents), image.pInfo->biWidth,
+                 image.pInfo->biHeight, 0, t.nFormat, GL_UNSIGNED_BYTE, image.pBits);
+  }
+}
+
 }  // namespace
 
 void LoadMipmappedTexture(const std::string& path, unsigned int& texture) {
+  const std::vector<std::uint8_t> file = ReadWholeFile(path);
+  LoadMipmappedTextureFromMemory(file.data(), file.size(), texture);
+}
+
+void LoadMipmappedTextureFromMemory(const std::uint8_t* data, std::size_t size,
+                                    unsigned int& texture) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   BmpInfoHeader header;
-  std::vector<std::uint8_t> rgba = ReadBmpRgba(path, header);
+  std::vector<std::uint8_t> rgba = RgbToRgba(ParseBmpRgb(data, size, header));
   if (!rgba.empty()) rgba.resize(rgba.size() + kScalerSlackRows * 4 * header.biWidth, 0);
   if (!rgba.empty())
     gluBuild2DMipmaps(GL_TEXTURE_2D, 4, header.biWidth, header.biHeight, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -62,6 +82,13 @@ void LoadTexture(const std::string& path, unsigned int& texture) {
   UploadBmpTexture(path);
 }
 
+void LoadTextureFromMemory(const std::uint8_t* data, std::size_t size, unsigned int& texture) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  BmpImage image;
+  if (ParseBmpFile(data, size, image)) UploadBmpImage(image, TextureSizeCap());
+}
+
 int TextureSizeCap() {
   GLint max = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
@@ -72,17 +99,8 @@ void UploadBmpTexture(const std::string& path) { UploadBmpTexture(path, TextureS
 
 void UploadBmpTexture(const std::string& path, int cap) {
   BmpImage image;
-  if (!ReadBmpFile(path, image)) return;  // the texture name stays without an image
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  TexImage t;
-  if (FitToPowerOfTwo(image, t, cap) == 1) {
-    glTexImage2D(GL_TEXTURE_2D, 0, SizedFormat(t.nComponents), t.nWidth, t.nHeight, 0, t.nFormat,
-                 GL_UNSIGNED_BYTE, t.pData.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, SizedFormat(t.nComponents), image.pInfo->biWidth,
-                 image.pInfo->biHeight, 0, t.nFormat, GL_UNSIGNED_BYTE, image.pBits);
-  }
+  if (ReadBmpFile(path, image)) UploadBmpImage(image, cap);
+  // otherwise the texture name stays without an image
 }
 
 int FitToPowerOfTwo(const BmpImage& image, TexImage& t) {

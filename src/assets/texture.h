@@ -20,6 +20,11 @@ struct TexImage {
 void LoadMipmappedTexture(const std::string& path, unsigned int& texture);
 // Single-level texture scaled to power-of-two sides of at most 512 (fish, bubbles).
 void LoadTexture(const std::string& path, unsigned int& texture);
+// The same two loaders for the bytes of a BMP file held in memory: the same bytes give the
+// same texture as the file would.
+void LoadMipmappedTextureFromMemory(const std::uint8_t* data, std::size_t size,
+                                    unsigned int& texture);
+void LoadTextureFromMemory(const std::uint8_t* data, std::size_t size, unsigned int& texture);
 
 // The side cap of LoadTexture: GL_MAX_TEXTURE_SIZE, lowered to 512.
 int TextureSizeCap();

@@ -5,8 +5,6 @@
 
 #include "platform/folders.h"
 #include "platform/log.h"
-#include "platform/message_box.h"
-#include "res/app_strings.h"
 
 namespace {
 
@@ -14,6 +12,8 @@ std::optional<std::string>& LookedUp() {
   static std::optional<std::string> folder;
   return folder;
 }
+
+void (*g_pfnReport)() = nullptr;
 
 }  // namespace
 
@@ -28,10 +28,12 @@ std::string GetWindowsFolder() {
         "Error Find TempPath. (no platform folder: check HOME and XDG_CONFIG_HOME); the "
         "settings are kept in memory for this run only, and the built-in pictures and sound "
         "are left out");
-    plat::MessageBox::Show(nullptr, res::kTempPathError, res::kErrorCaption);
+    if (g_pfnReport) g_pfnReport();
   }
   return *folder;
 }
+
+void SetWindowsFolderReport(void (*report)()) { g_pfnReport = report; }
 
 void UseWindowsFolder(const std::string& folder) { LookedUp() = folder; }
 

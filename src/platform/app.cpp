@@ -3,7 +3,6 @@
 #include "platform/app.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "platform/cursor.h"
 #include "platform/log.h"
 #include "platform/open_url.h"
+#include "platform/term_signals.h"
 #include "platform/window.h"
 #include "platform/x_error_guard.h"
 
@@ -120,7 +120,7 @@ int App::Main() {
 bool App::StartVideo() {
   // A window surface made while this is on takes over the GL context of the window it is in.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Signals keep their default meaning: SIGTERM ends the program like any other.
+  // SIGTERM, SIGINT and SIGHUP keep the program's own handlers (term_signals.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The first click on a window that is not active is a click too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -163,7 +163,7 @@ int App::Run() {
 
 int App::ExitInstance(int code) { return code; }
 
-void App::ExitProcess(int code) { _exit(code); }
+void App::ExitProcess(int code) { EndProcessNow(code); }
 
 int64_t App::NowUs() const {
   if (epoch_ == 0) return 0;

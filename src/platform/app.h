@@ -61,7 +61,8 @@ class App : private PaintSource {
   void EndModalLoop(Window& window, int result);
   bool InModalLoop() const { return !modal_.empty(); }
 
-  // Ends the process at once with `code`: no window is destroyed, nothing is released.
+  // Ends the process at once with `code`: no window is destroyed, nothing is released; only the
+  // files that live for a moment go (EndProcessNow, term_signals.h).
   [[noreturn]] static void ExitProcess(int code);
 
   // Microseconds since the loop's epoch, from SDL's performance counter.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -107,20 +108,33 @@ bool ChildProcess::Start(Body body, void* context, std::int64_t timeoutMs) {
 }
 
 bool ChildProcess::Exec(const char* path, char* const* argv, std::int64_t timeoutMs) {
+  return ExecWith(path, argv, environ, false, timeoutMs);
+}
+
+bool ChildProcess::ExecWith(const char* path, char* const* argv, char* const* envp,
+                            bool endWithParent, std::int64_t timeoutMs) {
+  const pid_t parent = getpid();
   Fd writeEnd;
   const pid_t pid = Fork(timeoutMs, &execReport_, &writeEnd);
   if (pid < 0) return false;
   if (pid == 0) {
     setsid();
+    // SIGTERM, so that a program that cleans up on it does so. A parent that died before
+    // this line is seen as a new parent.
+    if (endWithParent && (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)) _exit(127);
     // Nothing of ours (locks, sockets, pipes) may live on in another program.
     syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC);
-    execve(path, argv, environ);
+    execve(path, argv, envp);
     // The report pipe closes by itself when the exec works; only a failure writes to it.
     const int error = errno;
     WriteAll(writeEnd.Get(), &error, sizeof error);
     _exit(127);
   }
   return true;
+}
+
+void ChildProcess::Terminate() {
+  if (pid_ > 0) kill(pid_, SIGTERM);
 }
 
 bool ChildProcess::ReadOutput(void* data, std::size_t size) {

@@ -51,6 +51,10 @@ class ChildProcess {
   // beyond 0, 1 and 2. It has no output. A program that cannot be started shows as
   // kFailedToStart with exec's errno once the child is reaped. False as for Start.
   bool Exec(const char* path, char* const* argv, std::int64_t timeoutMs);
+  // The same with the environment `envp` (made before the call) instead of ours; with
+  // `endWithParent` the child gets SIGTERM when this process ends, however it ends.
+  bool ExecWith(const char* path, char* const* argv, char* const* envp, bool endWithParent,
+                std::int64_t timeoutMs);
 
   // The parent's end of a Start child's pipe; -1 for an Exec child.
   int Output() const { return output_.Get(); }
@@ -70,6 +74,8 @@ class ChildProcess {
   bool Poll(ChildEnd* end);
   // Ends a running child now with SIGKILL; Wait or Poll then reap it.
   void Kill();
+  // Asks a running child to end with SIGTERM; Wait, WaitUntil or Poll then reap it.
+  void Terminate();
   // Stops watching a running child and leaves it to run on its own: when this process ends,
   // the system reaps it. Nothing is reported for it afterwards.
   void Release();

@@ -25,7 +25,9 @@ namespace plat {
   X(av_frame_alloc);                \
   X(av_frame_free);                 \
   X(av_frame_unref);                \
+  X(av_freep);                      \
   X(av_log_set_level);              \
+  X(av_malloc);                     \
   X(av_max_alloc);                  \
   X(av_packet_alloc);               \
   X(av_packet_free);                \
@@ -47,6 +49,8 @@ namespace plat {
   X(avformat_find_stream_info);     \
   X(avformat_open_input);           \
   X(avformat_seek_file);            \
+  X(avio_alloc_context);            \
+  X(avio_context_free);             \
   X(swr_alloc_set_opts2);           \
   X(swr_convert);                   \
   X(swr_free);                      \

@@ -1,17 +1,23 @@
 // FFmpeg demuxing, decoding and resampling for the media player, bounded for hostile files:
-// only local files and audio containers are opened, probing is limited, every blocking
+// only regular files and audio containers are opened, probing is limited, every blocking
 // FFmpeg call runs under a deadline, and odd stream parameters are refused.
 #include "platform/media_decoder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/fd.h"
 #include "platform/ffmpeg_library.h"
+#include "platform/regular_file.h"
 
 namespace plat {
 namespace {
@@ -29,6 +35,7 @@ constexpr auto kStepTime = std::chrono::seconds(2);
 constexpr auto kScanTime = std::chrono::milliseconds(1500);
 constexpr int kStepsPerPiece = 64;
 constexpr int kOpenSteps = 4096;
+constexpr int kIoBufferBytes = 64 * 1024;
 constexpr int kMaxChannels = 32;
 constexpr int kMaxRate = 768000;
 constexpr std::size_t kMaxAllocation = 64u * 1024 * 1024;
@@ -61,25 +68,90 @@ int InterruptAfterDeadline(void* opaque) {
   return Clock::now() > *static_cast<Clock::time_point*>(opaque) ? 1 : 0;
 }
 
-// Opens `path` as a local file under the deadline `*deadline` (which must outlive `*out`).
-int OpenInput(const std::string& path, Clock::time_point* deadline, AVFormatContext** out) {
+// What one demuxer reads: the file the decoder holds open, from a position of its own, so the
+// length scan's second demuxer leaves the first one's place alone. The path is opened once,
+// as a regular file; FFmpeg never opens it itself, because its open of a FIFO blocks in
+// open() where no deadline reaches it, and a file swapped in at the path later is never read.
+struct FileReader {
+  int fd = -1;
+  int64_t position = 0;
+  const Clock::time_point* deadline = nullptr;
+};
+
+int ReadFile(void* opaque, uint8_t* buffer, int size) {
+  FileReader& reader = *static_cast<FileReader*>(opaque);
+  if (Clock::now() > *reader.deadline) return AVERROR_EXIT;
+  if (size <= 0) return 0;
+  for (;;) {
+    const ssize_t n = pread(reader.fd, buffer, static_cast<size_t>(size), reader.position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR_EOF;
+    reader.position += n;
+    return static_cast<int>(n);
+  }
+}
+
+int64_t SeekFile(void* opaque, int64_t offset, int whence) {
+  FileReader& reader = *static_cast<FileReader*>(opaque);
+  struct stat st;
+  whence &= ~AVSEEK_FORCE;
+  if (whence == AVSEEK_SIZE || whence == SEEK_END) {
+    if (fstat(reader.fd, &st) != 0) return AVERROR(errno);
+    if (whence == AVSEEK_SIZE) return st.st_size;
+  }
+  int64_t base = 0;
+  if (whence == SEEK_CUR) {
+    base = reader.position;
+  } else if (whence == SEEK_END) {
+    base = st.st_size;
+  } else if (whence != SEEK_SET) {
+    return AVERROR(EINVAL);
+  }
+  if (offset > INT64_MAX - base || base + offset < 0) return AVERROR(EINVAL);
+  reader.position = base + offset;
+  return reader.position;
+}
+
+// Frees a demuxer opened by OpenInput together with its I/O context.
+void CloseInput(AVFormatContext** fmt, AVIOContext** io) {
+  ff().avformat_close_input(fmt);
+  if (*io) ff().av_freep(&(*io)->buffer);
+  ff().avio_context_free(io);
+}
+
+// Opens a demuxer over `reader`'s file (`name` only hints at the format) under the reader's
+// deadline, which must outlive `*out`; `*io` receives the I/O context CloseInput frees with it.
+int OpenInput(FileReader* reader, const std::string& name, AVFormatContext** out,
+              AVIOContext** io) {
   ConfigureFfmpeg();
+  auto* buffer = static_cast<unsigned char*>(ff().av_malloc(kIoBufferBytes));
+  if (!buffer) return AVERROR(ENOMEM);
+  *io = ff().avio_alloc_context(buffer, kIoBufferBytes, 0, reader, ReadFile, nullptr, SeekFile);
+  if (!*io) {
+    ff().av_freep(&buffer);
+    return AVERROR(ENOMEM);
+  }
   AVFormatContext* fmt = ff().avformat_alloc_context();
-  if (!fmt) return AVERROR(ENOMEM);
+  if (!fmt) {
+    CloseInput(&fmt, io);
+    return AVERROR(ENOMEM);
+  }
+  fmt->pb = *io;
   fmt->interrupt_callback.callback = InterruptAfterDeadline;
-  fmt->interrupt_callback.opaque = deadline;
+  fmt->interrupt_callback.opaque = const_cast<Clock::time_point*>(reader->deadline);
   AVDictionary* opts = nullptr;
   ff().av_dict_set(&opts, "format_whitelist", kFormats, 0);
+  // Anything the container itself names stays a local file, and none is opened by default.
   ff().av_dict_set(&opts, "protocol_whitelist", "file", 0);
   ff().av_dict_set_int(&opts, "probesize", kProbeBytes, 0);
   ff().av_dict_set_int(&opts, "analyzeduration", kAnalyzeMicroseconds, 0);
-  // The "file:" prefix keeps a name such as "http:x.mp3" a file name.
-  int r = ff().avformat_open_input(&fmt, ("file:" + path).c_str(), nullptr, &opts);
+  int r = ff().avformat_open_input(&fmt, name.c_str(), nullptr, &opts);
   ff().av_dict_free(&opts);
-  if (r < 0) return r;  // avformat_open_input frees the context on failure
-  r = ff().avformat_find_stream_info(fmt, nullptr);
+  if (r >= 0) r = ff().avformat_find_stream_info(fmt, nullptr);
   if (r < 0) {
-    ff().avformat_close_input(&fmt);
+    // A failed open has freed the format context already, but never the caller's I/O context.
+    CloseInput(&fmt, io);
     return r;
   }
   *out = fmt;
@@ -100,6 +172,9 @@ struct MediaDecoder::State {
   std::string path;
   std::string error;
   Clock::time_point deadline;
+  Fd file;
+  FileReader reader;
+  AVIOContext* io = nullptr;
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
   SwrContext* swr = nullptr;
@@ -134,7 +209,7 @@ struct MediaDecoder::State {
     if (dec) g_live.fetch_sub(1);
     if (FfmpegLibrary::Loaded()) {
       ff().avcodec_free_context(&dec);
-      ff().avformat_close_input(&fmt);
+      CloseInput(&fmt, &io);
       ff().swr_free(&swr);
       ff().av_packet_free(&pkt);
       ff().av_frame_free(&frame);
@@ -152,7 +227,8 @@ struct MediaDecoder::State {
   bool OpenStreams() {
     CloseStreams();
     deadline = Clock::now() + kOpenTime;
-    int r = OpenInput(path, &deadline, &fmt);
+    reader = FileReader{file.Get(), 0, &deadline};
+    int r = OpenInput(&reader, path, &fmt, &io);
     if (r < 0) {
       error = ErrorText(r);
       return false;
@@ -194,8 +270,10 @@ struct MediaDecoder::State {
   // Reads every packet of a second copy of the file and adds up their span.
   int64_t ScanLengthMs() {
     Clock::time_point scanDeadline = Clock::now() + kScanTime;
+    FileReader scanReader{file.Get(), 0, &scanDeadline};
     AVFormatContext* scan = nullptr;
-    if (OpenInput(path, &scanDeadline, &scan) < 0) return 0;
+    AVIOContext* scanIo = nullptr;
+    if (OpenInput(&scanReader, path, &scan, &scanIo) < 0) return 0;
     AVPacket* p = ff().av_packet_alloc();
     int64_t first = AV_NOPTS_VALUE, end = AV_NOPTS_VALUE, total = 0;
     while (p && ff().av_read_frame(scan, p) >= 0) {
@@ -213,7 +291,7 @@ struct MediaDecoder::State {
     AVRational base = stream < static_cast<int>(scan->nb_streams) ? scan->streams[stream]->time_base
                                                                   : AVRational{0, 1};
     ff().av_packet_free(&p);
-    ff().avformat_close_input(&scan);
+    CloseInput(&scan, &scanIo);
     if (!complete || base.den == 0) return 0;
     int64_t span = (first != AV_NOPTS_VALUE && end > first) ? end - first : total;
     return ff().av_rescale_q(span, base, AVRational{1, 1000});
@@ -356,13 +434,19 @@ bool MediaDecoder::Open(const std::string& path) {
   Close();
   s_->path = path;
   s_->error.clear();
+  s_->file = OpenRegularFile(path);
+  if (!s_->file.Valid()) {
+    s_->error = errno == EINVAL || errno == EISDIR ? "not a regular file" : std::strerror(errno);
+    return false;
+  }
   if (!FfmpegLibrary::Load()) {
     s_->error = FfmpegLibrary::LoadError();
+    s_->file.Close();
     return false;
   }
   if (!s_->OpenStreams()) {
     if (s_->error.empty()) s_->error = "out of memory";
-    s_->CloseStreams();
+    Close();
     return false;
   }
   s_->ComputeLength();
@@ -378,12 +462,13 @@ bool MediaDecoder::Open(const std::string& path) {
     if (status == Status::kEnd) break;
   }
   s_->error = "no audio in it decodes";
-  s_->CloseStreams();
+  Close();
   return false;
 }
 
 void MediaDecoder::Close() {
   s_->CloseStreams();
+  s_->file.Close();
   s_->lengthMs = 0;
   s_->seekByDecoding = false;
 }

@@ -18,6 +18,9 @@
 
 #include "platform/fd.h"
 #include "platform/fd_io.h"
+#include "platform/log.h"
+#include "platform/regular_file.h"
+#include "platform/transient_files.h"
 
 namespace plat {
 namespace {
@@ -185,15 +188,38 @@ std::string DetectEol(const std::string& text) {
   return (nl != text.npos && nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
 }
 
-// A symbolic link (a dotfile manager's, say) stays a link: the file it names is replaced.
-std::string ResolveLink(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit, against loops
+
+// The folder part of a path, with its slash; "" for a bare name.
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == path.npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Where a save goes. A symbolic link (a dotfile manager's, say) stays a link: the save goes to
+// the file at the end of its chain, which may not exist yet. A relative link counts from the
+// link's own folder. Empty for a chain that loops or cannot be read.
+std::string SaveTarget(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink(current.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return std::string();
+    std::string next(buffer, static_cast<std::size_t>(n));
+    current = next[0] == '/' ? next : FolderOf(current) + next;
+  }
+  return std::string();
+}
+
+// A link the save cannot go through is told once a run, not at every save.
+void ReportUnusableLink(const std::string& path, const std::string& why) {
+  static std::string reported;
+  const std::string entry = path + '\n';
+  if (reported.find(entry) != reported.npos) return;
+  reported += entry;
+  Log("%s: %s; the link is kept and nothing is saved", path.c_str(), why.c_str());
 }
 
 constexpr std::size_t kTempSuffixLength = 12;
@@ -245,16 +271,15 @@ bool Profile::Load(const std::string& path) {
   eol_ = "\n";
   readable_ = true;
   dirty_ = false;
-  // O_NONBLOCK: a FIFO put in the file's place must not hang the start.
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  // A FIFO put in the file's place must not hang the start.
+  Fd fd = OpenRegularFile(path);
   if (!fd.Valid()) {
     readable_ = errno == ENOENT;
     return readable_;
   }
-  struct stat st;
-  bool ok = fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = true;
   try {
-    ok = ok && ReadToEnd(fd.Get(), text_);
+    ok = ReadToEnd(fd.Get(), text_);
   } catch (const std::bad_alloc&) {
     ok = false;
   }
@@ -326,23 +351,45 @@ bool Profile::Set(const std::string& section, const std::string& key, const std:
   return true;
 }
 
+void Profile::ReplaceText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  dirty_ = true;
+}
+
 bool Profile::Save() {
   if (!dirty_) return true;
-  if (!readable_ || path_.empty()) return false;
-  std::string target = ResolveLink(path_);
+  if (path_.empty()) return false;
+  // Before the check for a file that could not be read: a loop reads as one.
+  const std::string target = SaveTarget(path_);
+  if (target.empty()) {
+    ReportUnusableLink(path_, "a symbolic link that loops or cannot be read");
+    return false;
+  }
+  if (!readable_) return false;
+  std::size_t slash = target.rfind('/');
+  std::string folder = FolderOf(target);
+  std::string base = slash == target.npos ? target : target.substr(slash + 1);
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
+  if (!exists && target != path_) {
+    struct stat folderStat;
+    if (stat(folder.empty() ? "." : folder.c_str(), &folderStat) != 0 ||
+        !S_ISDIR(folderStat.st_mode)) {
+      ReportUnusableLink(
+          path_, "a symbolic link to " + target + ", whose folder " + folder + " does not exist");
+      return false;
+    }
+  }
   // A file the user made read-only stays as it is, as it would with an in-place write.
   if (exists && (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0)) return false;
 
-  std::size_t slash = target.rfind('/');
-  std::string folder = slash == target.npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == target.npos ? target : target.substr(slash + 1);
   std::string temp;
   int raw = -1;
   for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
     temp = folder + "." + base + "." + TempSuffix() + ".tmp";
-    raw = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Recorded, so that a signal ending the program in the middle takes it away.
+    raw = TransientFiles::Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (raw < 0 && errno != EEXIST) return false;
   }
   if (raw < 0) return false;
@@ -353,8 +400,10 @@ bool Profile::Save() {
   if (ok && g_replaceHook) g_replaceHook();
   if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
+    TransientFiles::Forget(temp);
     return false;
   }
+  TransientFiles::Forget(temp);
   SyncFolder(folder);
   RemoveStaleTemporaries(folder, base);
   dirty_ = false;
@@ -377,7 +426,9 @@ int Profile::ReadInt(const std::string& path, const std::string& section, const 
 bool Profile::WriteString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& value) {
   Profile profile;
-  return profile.Load(path) && profile.Set(section, key, value) && profile.Save();
+  // A file that could not be read is never saved over; Save says why when it can.
+  profile.Load(path);
+  return profile.Set(section, key, value) && profile.Save();
 }
 
 void Profile::SetReplaceHookForTesting(void (*hook)()) { g_replaceHook = hook; }

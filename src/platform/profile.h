@@ -25,6 +25,8 @@ class Profile {
   // Takes text as the content, as if it had been read from a file (no file to save to).
   void SetText(std::string text);
   const std::string& Text() const { return text_; }
+  // Takes text as the new content of the file loaded, for Save to write as a whole.
+  void ReplaceText(std::string text);
 
   // The value of key in section: "" when either is missing or the value is empty; cut at a
   // NUL byte, without a pair of enclosing quotes, at most kMaxValueLength characters.
@@ -43,7 +45,9 @@ class Profile {
   bool Set(const std::string& section, const std::string& key, const std::string& value);
   // Writes the text back to the file loaded, when Set has changed it: a temporary file in
   // the same folder, flushed to disk, then renamed over the file, which keeps its
-  // permission bits. On failure the old file stays whole and false is returned.
+  // permission bits. On failure the old file stays whole and false is returned. A symbolic
+  // link stays a link: the file at the end of its chain is written, and made when missing;
+  // a link into a folder that does not exist is named on standard error and left alone.
   bool Save();
 
   // One-key conveniences: each reads the file anew.

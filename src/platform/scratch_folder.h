@@ -6,8 +6,9 @@
 namespace plat {
 
 // At most one exists at a time. It is removed, with the files directly in it, when the object
-// goes or Remove is called, and also by EndProcessNow (term_signals.h) when a signal ends the
-// process before that.
+// goes or Remove is called, and also by EndBySignal and EndProcessNow (term_signals.h) when the
+// process ends before that. While it exists its owner holds an flock on "owner.lock" in it: a
+// process killed outright leaves the folder behind, and the next copy's Create removes it.
 class ScratchFolder {
  public:
   ScratchFolder() = default;
@@ -15,8 +16,8 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  // Makes "quillfin-XXXXXX" (mode 0700) in Folders::TempPath; false when it cannot, or when
-  // another scratch folder exists.
+  // Makes "quillfin-XXXXXX" (mode 0700) in Folders::TempPath and locks it, after RemoveStale;
+  // false when it cannot, or when another scratch folder exists.
   bool Create();
   // The folder ending in '/'; "" before Create and after Remove.
   const std::string& Path() const { return path_; }
@@ -24,6 +25,11 @@ class ScratchFolder {
 
   // Removes the folder that exists now, if any. Async-signal-safe.
   static void RemoveCurrent();
+  // Removes the scratch folders in Folders::TempPath whose owner is gone: real folders (no
+  // symbolic links followed) of this user, named as Create names them, whose lock nobody
+  // holds, or that have no lock file and were last changed more than 60 s ago (their owner may
+  // not have locked them yet). A folder inside one keeps it. Returns how many went.
+  static int RemoveStale();
 
  private:
   std::string path_;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio_device.h"
@@ -23,12 +24,14 @@ int MixerVolume(unsigned value) {
   return static_cast<int>((value * MIX_MAX_VOLUME + 32767) / 65535);
 }
 
-}  // namespace
-
-bool Sound::PlayLoop(const std::string& path) {
-  Stop();
-  if (!AudioDevice::Open()) return false;
-  g_chunk.reset(Mix_LoadWAV(path.c_str()));
+// Loops what `rw` reads (which it closes), after stopping what played before.
+bool LoopFrom(SDL_RWops* rw) {
+  Sound::Stop();
+  if (!AudioDevice::Open()) {
+    if (rw) SDL_RWclose(rw);
+    return false;
+  }
+  g_chunk.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
   if (!g_chunk) return false;
   Mix_Volume(AudioDevice::kSoundChannel, MixerVolume(g_volume));
   if (Mix_PlayChannel(AudioDevice::kSoundChannel, g_chunk.get(), -1) < 0) {
@@ -36,6 +39,17 @@ bool Sound::PlayLoop(const std::string& path) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool Sound::PlayLoop(const std::string& path) {
+  return LoopFrom(SDL_RWFromFile(path.c_str(), "rb"));
+}
+
+bool Sound::PlayLoop(const void* data, std::size_t size) {
+  if (size > static_cast<std::size_t>(INT32_MAX)) return LoopFrom(nullptr);
+  return LoopFrom(SDL_RWFromConstMem(data, static_cast<int>(size)));
 }
 
 void Sound::Stop() {

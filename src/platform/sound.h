@@ -1,5 +1,6 @@
 // The simple sound player: one WAV at a time, looped in the background.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace plat {
@@ -10,6 +11,8 @@ class Sound {
   // returns, and loops it until Stop or the next PlayLoop. A missing or unreadable file
   // stops what played before and plays nothing; false then.
   static bool PlayLoop(const std::string& path);
+  // The same for the bytes of a WAV file in memory, which are copied.
+  static bool PlayLoop(const void* data, std::size_t size);
   // Stops the looping sound, if any.
   static void Stop();
   // Output volume of the sound player, linear: 65535 loudest, 0 silent.

@@ -6,11 +6,12 @@
 
 #include <string>
 
-#include "assets/packed_resource.h"
-#include "assets/texture.h"
+#include "assets/built_in_picture.h"
 #include "assets/windows_folder.h"
 #include "platform/folders.h"
+#include "platform/log.h"
 #include "res/resource_ids.h"
+#include "scene/backdrop_picture.h"
 #include "scene/help_text.h"
 #include "scene/screen_projection.h"
 #include "settings/scene_settings.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr int kWarmupFrames = 50;  // fish join one per frame up to this many
 constexpr int kFishTextures = 12;  // textures tried; the program carries res::kFishPictureCount
-
-// Unpacks a built-in picture, loads it with `load` and deletes both files at once.
-void LoadBuiltInPicture(int id, const std::string& folder, const std::string& name,
-                        void (*load)(const std::string&, unsigned int&), unsigned int& texture) {
-  ExtractPackedResource(id, folder, name);
-  load(folder + name + ".bmp", texture);
-  DeleteFileAt(folder + name + ".ad");
-  DeleteFileAt(folder + name + ".bmp");
-}
 
 void DeleteTexture(unsigned int& texture) {
   glDeleteTextures(1, &texture);  // 0 is passed over
@@ -51,26 +43,34 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
 bool CAquariumScene::BuildScene(int width, int height, const SceneSettings& settings, Role role) {
   m_bBuilt = true;
   m_settings = settings;
-  m_bHasFont = role == Role::kPrimary;
+  m_bHasFont = role != Role::kOtherDisplay;
   if (m_bHasFont) CreateOutlineFont();
   SetUpSceneGl();
 
   const std::string folder = GetWindowsFolder();
   ComputeSceneBounds(width, height);
-  BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase, m_settings.BACKGROUND);
+  BuildBackdropNet(m_net, m_sceneBox, m_sheetPhase, m_nViewWidth, m_nViewHeight, m_fCameraZ,
+                   m_settings.BACKGROUND);
 
-  if (plat::Folders::TempPath().empty()) return false;
+  // A saver copy has no box to show and builds everything whatever the temporary folder: its
+  // pictures come from memory when there is nowhere to unpack them.
+  if (role != Role::kSaver && plat::Folders::TempPath().empty()) return false;
 
-  // With no platform folder the pictures would be unpacked into whatever folder the program
-  // was started from; the textures stay without images instead, as for a missing resource.
-  if (!folder.empty()) {
-    LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", LoadMipmappedTexture,
-                       m_texBackdrop);
-    for (int i = 0; i < kFishTextures; ++i) {
-      LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i), LoadTexture,
-                         m_texFish[i]);
-    }
+  LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", BuiltInTexture::kMipmapped,
+                     m_texBackdrop);
+  for (int i = 0; i < kFishTextures; ++i) {
+    LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i),
+                       BuiltInTexture::kSingleLevel, m_texFish[i]);
   }
+
+  // The user's own picture replaces the reef's image once, here: the frames draw whatever the
+  // sheet's texture holds.
+  const std::string& picture = m_settings.BackdropPicture;
+  m_bBackdropPictureRefused = ShowsSheet() && !picture.empty() &&
+                              !LoadBackdropPicture(picture, SheetAspect(m_sceneBox), m_texBackdrop);
+  if (m_bBackdropPictureRefused && role != Role::kOtherDisplay)
+    plat::Log("(%s)image loading error.: the backdrop sheet shows the built-in reef",
+              picture.c_str());
 
   SetUpBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox, m_settings.QIPAONUM);
   PlaceFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
@@ -84,7 +84,7 @@ void CAquariumScene::SkipFirstFrameFog() { glDisable(GL_FOG); }
 void CAquariumScene::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   ComputeSceneBounds(width, height);
-  PlaceBackdropNet(m_net, m_sceneBox, m_sheetPhase.fPhase);
+  FitBackdropNet(m_net, m_sceneBox, m_sheetPhase.fPhase, m_nViewWidth, m_nViewHeight, m_fCameraZ);
   MoveBubbleEmitters(m_bubbles, m_vEmitter, m_sceneBox);
   FitFishSlots(m_fish, m_sceneBox.yMin, m_sceneBox.yMax);
 }

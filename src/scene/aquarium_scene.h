@@ -46,8 +46,13 @@ class CAquariumScene {
   // missing: the caller says so, and the frames show what needs none of the rest.
   //
   // A scene for a further display (kOtherDisplay) builds no outline font, since only the
-  // primary display shows the help text.
-  enum class Role { kPrimary, kOtherDisplay };
+  // primary display shows the help text. A saver copy's scene (kSaver) is a primary one that is
+  // built whole even without a temporary folder, and true. The user's own backdrop picture
+  // (BackdropPicture) replaces the reef's image on the sheet when the sheet is shown.
+  //
+  // A built-in picture that cannot be unpacked into the platform folder (none, read-only or
+  // full) is read from the program's memory instead.
+  enum class Role { kPrimary, kOtherDisplay, kSaver };
   bool BuildScene(int width, int height, const SceneSettings& settings, Role role = Role::kPrimary);
   // The settings the next steps and drawings use (the Fish Settings dialog changed the counts).
   void UseSettings(const SceneSettings& settings) { m_settings = settings; }
@@ -110,6 +115,10 @@ class CAquariumScene {
   // texture. Once is enough; nothing when BuildScene never ran.
   void FreeScene();
 
+  // True when the build was to show BackdropPicture on the sheet and could not decode it: the
+  // sheet shows the built-in reef, and the caller reports the picture.
+  bool BackdropPictureRefused() const { return m_bBackdropPictureRefused; }
+
   // Frames stepped so far, up to 50: slot i takes part from frame i on.
   int m_nWarmup = 0;
   // The viewport in pixels.
@@ -141,4 +150,5 @@ class CAquariumScene {
   unsigned m_nSteps = 0;
   bool m_bBuilt = false;    // BuildScene ran and FreeScene has not
   bool m_bHasFont = false;  // BuildScene made the outline font
+  bool m_bBackdropPictureRefused = false;
 };

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,9 +30,10 @@ void Emit(double s, double t, const BezierPoint& p) {
 
 }  // namespace
 
-void BuildBackdropNet(BackdropNet& net, const SceneBox& box, SheetPhase& phase, int background) {
+void BuildBackdropNet(BackdropNet& net, const SceneBox& box, SheetPhase& phase, int viewWidth,
+                      int viewHeight, float cameraZ, int background) {
   StepSheetPhase(phase, background);
-  PlaceBackdropNet(net, box, phase.fPhase);
+  FitBackdropNet(net, box, phase.fPhase, viewWidth, viewHeight, cameraZ);
 }
 
 void PlaceBackdropNet(BackdropNet& net, const SceneBox& box, float phase) {
@@ -53,6 +55,47 @@ void PlaceBackdropNet(BackdropNet& net, const SceneBox& box, float phase) {
     }
   }
   net.nSubdiv = 2;
+}
+
+SceneBox SheetBoxForView(const SceneBox& box, float phase, int width, int height, float cameraZ) {
+  BackdropNet net;
+  PlaceBackdropNet(net, box, phase);
+  const SceneFrustum f = FrustumForViewport(width, height);
+  const double w = width > 0 ? width : 1;
+  // How far out the sheet must reach, as a share of the view's half-width at its depth: a
+  // quarter pixel past the middle of the outermost pixels, so that the rasteriser's rounding
+  // cannot leave them out.
+  const double reach = 1.0 - 0.5 / w;
+  const double eyeZ = static_cast<double>(cameraZ) - 2.0;
+  // The sheet's left and right edges are the outer columns of the net, drawn as straight lines
+  // between the vertices DrawBackdropSheet gives them: when every vertex lies beyond the view's
+  // side, so does the edge. Widening moves those columns out by just as much, at the same depth.
+  double shortfall = 0.0;
+  BezierPoint left[6], right[6];
+  for (int r = 0; r < 6; ++r) {
+    left[r] = net.pt[r][0];
+    right[r] = net.pt[r][5];
+  }
+  const int n = std::min(std::max(net.nSubdiv, 1), kMaxSubdiv);
+  for (int j = 0; j <= n; ++j) {
+    const float v = static_cast<float>(j) / n;
+    const BezierPoint l = EvalBezierCurve(left, v);
+    const BezierPoint r = EvalBezierCurve(right, v);
+    shortfall = std::max(shortfall, l.x - f.left * reach * (eyeZ - l.z));
+    shortfall = std::max(shortfall, f.right * reach * (eyeZ - r.z) - r.x);
+  }
+  SceneBox wide = box;
+  if (shortfall > 0.0) {
+    const float units = static_cast<float>(std::floor(shortfall) + 1.0);
+    wide.xMin -= units;
+    wide.xMax += units;
+  }
+  return wide;
+}
+
+void FitBackdropNet(BackdropNet& net, const SceneBox& box, float phase, int viewWidth,
+                    int viewHeight, float cameraZ) {
+  PlaceBackdropNet(net, SheetBoxForView(box, phase, viewWidth, viewHeight, cameraZ), phase);
 }
 
 BezierPoint EvalBezierCurve(const BezierPoint p[6], float t) {
@@ -112,4 +155,8 @@ void LeaveBackdropSheetState() {
   glNormal3f(0.0f, 0.0f, 1.0f);
   glColor3ub(255, 255, 255);
   glTexCoord2d(1.0, 1.0);  // the last strip's last vertex: u = 1, v = 1
+}
+
+double SheetAspect(const SceneBox& box) {
+  return (static_cast<double>(box.xMax) - box.xMin) / (kRowY[0] - kRowY[5]);
 }

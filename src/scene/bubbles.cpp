@@ -7,8 +7,7 @@
 #include <new>
 #include <string>
 
-#include "assets/packed_resource.h"
-#include "assets/texture.h"
+#include "assets/built_in_picture.h"
 #include "assets/windows_folder.h"
 #include "platform/rand.h"
 #include "res/resource_ids.h"
@@ -111,16 +110,8 @@ bool CBubbleSystem::Init(int count) {
     RandomColour(p);
   }
 
-  // Without a folder there is nowhere safe to unpack the picture; the bubbles then take
-  // whatever texture happens to be bound.
-  const std::string folder = GetWindowsFolder();
-  if (!folder.empty()) {
-    const std::string base = folder + kBubblePicture;
-    ExtractPackedResource(res::kBubblePicture, folder, kBubblePicture);
-    LoadTexture(base + ".bmp", m_texBubble);
-    DeleteFileAt(base + ".ad");
-    DeleteFileAt(base + ".bmp");
-  }
+  LoadBuiltInPicture(res::kBubblePicture, GetWindowsFolder(), kBubblePicture,
+                     BuiltInTexture::kSingleLevel, m_texBubble);
   return true;
 }
 

@@ -33,7 +33,7 @@ SceneBox SceneBoxForScreen(int width, int height) {
     // view: the frustum holds 0.4 on the shorter side, so at the sheet's depth (83 units in
     // front of the camera) a landscape view is 0.4 * 83 * aspect wide on each side, and the
     // half-width is chosen so the widened box reaches that edge (29 at 4:3, 34 at 16:10, 40
-    // at 16:9 where the listed 1600 x 900 leaves a sliver), never below the 29 of the
+    // at 16:9, as wide as the sheet is made for the listed 1600 x 900), never below the 29 of the
     // squarer screens. A portrait screen sees 0.4 * 83 * height / width above and below the
     // middle instead: the width stays 29, and the box grows just tall enough that the sheet,
     // whose rows stretch with the box's height, reaches that far with its bottom row too

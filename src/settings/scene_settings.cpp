@@ -18,5 +18,6 @@ SceneSettings CurrentSceneSettings() {
   s.CHECK_LOCKBACK = CHECK_LOCKBACK;
   s.LOCKBACK_ROT = LOCKBACK_ROT;
   for (int j = 0; j < kSpeciesCount; ++j) s.nFishCount[j] = g_nFishCount[j];
+  s.BackdropPicture = BackdropPicture;
   return s;
 }

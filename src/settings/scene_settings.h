@@ -1,6 +1,7 @@
 // SceneSettings: the settings values a scene draws with, as one value.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "fish/population.h"
 
@@ -18,6 +19,8 @@ struct SceneSettings {
   float LOCKBACK_ROT = 0;
   // Fish of each species, as ApplyFishCounts left them (g_nFishCount).
   int32_t nFishCount[kSpeciesCount] = {};
+  // The user's own picture for the backdrop sheet; empty for the built-in reef.
+  std::string BackdropPicture;
 };
 
 // The values as the settings file's load (and the Fish Settings dialog) left them.

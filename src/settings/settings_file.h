@@ -36,6 +36,9 @@ class SettingsFile {
   bool Save();
 
   const std::string& Path() const { return m_path; }
+  // What reads see, for a caller that applies the reading rules to a text of its own or
+  // writes a whole text back with Save.
+  plat::Profile& Snapshot() { return m_snapshot; }
 
  private:
   std::string m_path;

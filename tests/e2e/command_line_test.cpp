@@ -1,6 +1,7 @@
-// The command line as a shell user meets it: --help and --version answer on standard output
-// and end with status 0; a wrong option gets one line on standard error and status 2. None
-// of them opens a window or touches a file.
+// The command line as a shell user meets it: --help (-h) and --version answer on standard
+// output and end with status 0; a wrong option gets one line on standard error and status 2,
+// and an XSCREENSAVER_WINDOW that names no window status 1. None of them opens a window or
+// touches a file. A second copy says why it ends, with status 0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,7 +53,7 @@ TEST(CommandLineRun, HelpAndVersionAnswerOnStandardOutput) {
   ASSERT_TRUE(s.ok()) << s.error();
   WindowCreations windows(s.display());
   ASSERT_TRUE(windows.ok());
-  for (const char* option : {"--help", "-help"}) {
+  for (const char* option : {"--help", "-help", "-h"}) {
     std::string out, err;
     EXPECT_EQ(s.RunToEnd({option}, &out, &err), 0) << option;
     EXPECT_EQ(out.rfind("Usage: quillfin [OPTION]...\n", 0), 0u) << out;
@@ -98,6 +99,48 @@ TEST(CommandLineRun, AWrongOptionEndsWithStatusTwoAndOneLine) {
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
   }
   ExpectNothingTouched(s, windows);
+}
+
+TEST(CommandLineRun, AWindowVariableThatNamesNoWindowEndsWithStatusOne) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  WindowCreations windows(s.display());
+  ASSERT_TRUE(windows.ok());
+  struct Case {
+    const char* value;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"garbage", {}},
+      {"garbage", {"-root"}},
+      {"0", {}},
+      {"0x7ffffff", {}},  // a number, but the server has no such window
+      {"0x7ffffff", {"--root", "--sound"}},
+  };
+  for (const Case& c : cases) {
+    s.SetEnv("XSCREENSAVER_WINDOW", c.value);
+    std::string out, err;
+    EXPECT_EQ(s.RunToEnd(c.args, &out, &err), 1) << c.value;
+    EXPECT_EQ(out, "") << c.value;
+    EXPECT_EQ(err.rfind("quillfin: XSCREENSAVER_WINDOW", 0), 0u) << err;
+    EXPECT_NE(err.find(c.value), std::string::npos) << err;
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  }
+  ExpectNothingTouched(s, windows);
+  EXPECT_TRUE(e2e::FolderEntries(s.TempDir()).empty()) << "a scratch folder was made";
+}
+
+TEST(CommandLineRun, ASecondCopySaysWhyItEndsWithStatusZero) {
+  e2e::Session s(1024, 768);
+  ASSERT_TRUE(s.ok()) << s.error();
+  const pid_t first = s.Launch();
+  ASSERT_TRUE(s.WaitForWindow(e2e::kTitle, e2e::kStartTimeout));
+  std::string out, err;
+  EXPECT_EQ(s.RunToEnd({}, &out, &err), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "quillfin: another copy is running already; this one ends\n");
+  EXPECT_TRUE(e2e::RunsAndQuits(s, first));
 }
 
 }  // namespace

@@ -212,4 +212,39 @@ inline testing::AssertionResult RunsAndQuits(Session& s, pid_t pid, int* boxes =
   return testing::AssertionSuccess();
 }
 
+// The aquarium as a person sees it, not the plain white of a scene without its pictures:
+// hardly a pixel is near white, the water at the top is blue and the sand at the bottom is
+// warmer than it, and the picture has many colours.
+inline testing::AssertionResult ShowsTheAquarium(const Image& shot) {
+  if (!shot.ok()) return testing::AssertionFailure() << "no screenshot";
+  long white = 0, samples = 0;
+  double topRed = 0, topBlue = 0, bottomRed = 0, bottomBlue = 0;
+  long top = 0, bottom = 0;
+  std::vector<std::uint32_t> colours;
+  for (int y = 0; y < shot.height; y += 3) {
+    for (int x = 0; x < shot.width; x += 3) {
+      const std::uint32_t p = shot.At(x, y);
+      const int r = p >> 16, g = (p >> 8) & 0xff, b = p & 0xff;
+      ++samples;
+      white += r > 230 && g > 230 && b > 230;
+      colours.push_back(p & 0xf0f0f0);
+      if (y < shot.height / 10) {
+        topRed += r, topBlue += b, ++top;
+      } else if (y > shot.height * 9 / 10) {
+        bottomRed += r, bottomBlue += b, ++bottom;
+      }
+    }
+  }
+  std::sort(colours.begin(), colours.end());
+  const long distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
+  if (white * 20 > samples)
+    return testing::AssertionFailure() << white * 100 / samples << "% of the screen is white";
+  if (topBlue / top < topRed / top + 50)
+    return testing::AssertionFailure() << "the top is not blue water";
+  if (bottomRed / bottom < topRed / top + 50 || bottomRed / bottom < bottomBlue / bottom)
+    return testing::AssertionFailure() << "the bottom is not sand";
+  if (distinct < 100) return testing::AssertionFailure() << "only " << distinct << " colours";
+  return testing::AssertionSuccess();
+}
+
 }  // namespace e2e

@@ -9,6 +9,8 @@
 namespace {
 
 using e2e::kTitle;
+using e2e::Ms;
+using e2e::WindowInfo;
 
 // The user (or an administrator) has made the folder or the file read-only, or the file
 // unreadable: the program runs on its defaults and writes nothing at all.
@@ -85,6 +87,72 @@ TEST(Faults, FullFileSystemUnderThePlatformFolder) {
   }
 }
 
+// The folder the built-in pictures are unpacked into takes no files: mounted read-only, or a
+// file system with no room left. The pictures then come from the program's own memory, and
+// the screen shows the aquarium (it was plain white), in the program of its own and in a saver
+// copy, whose folder is in TMPDIR (which may also be missing).
+TEST(Faults, BuiltInPicturesShowWhenTheirFolderTakesNoFiles) {
+  enum class Where { kPlatformFolder, kSaverTemp };
+  enum class How { kReadOnly, kFull, kMissing };
+  struct Case {
+    const char* name;
+    Where where;
+    How how;
+  };
+  const Case cases[] = {{"read-only platform folder", Where::kPlatformFolder, How::kReadOnly},
+                        {"full platform folder", Where::kPlatformFolder, How::kFull},
+                        {"saver, read-only TMPDIR", Where::kSaverTemp, How::kReadOnly},
+                        {"saver, full TMPDIR", Where::kSaverTemp, How::kFull},
+                        {"saver, missing TMPDIR", Where::kSaverTemp, How::kMissing}};
+  std::string why;
+  if (!e2e::PrivateMounts(&why)) GTEST_SKIP() << "needs a private mount namespace: " << why;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::Session s(800, 600);
+    ASSERT_TRUE(s.ok()) << s.error();
+    const std::string folder =
+        c.where == Where::kPlatformFolder ? s.PlatformFolder() : s.home() + "/saver-tmp";
+    if (c.how == How::kMissing) {
+      s.SetEnv("TMPDIR", folder);
+    } else {
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+      if (c.how == How::kReadOnly) {
+        if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                0) {
+          umount2(folder.c_str(), MNT_DETACH);
+          GTEST_SKIP() << "cannot mount " << folder << " read-only: " << std::strerror(errno);
+        }
+      } else if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system: " << std::strerror(errno);
+      }
+      if (c.where == Where::kSaverTemp) s.SetEnv("TMPDIR", folder);
+    }
+    if (c.where == Where::kPlatformFolder) {
+      WindowInfo w;
+      int boxes = 0;
+      const pid_t pid = s.Launch();
+      EXPECT_TRUE(e2e::WaitForMainWindow(s, pid, &w, &boxes));
+    } else {
+      EXPECT_GT(s.Launch({}, {"--root"}), 0);
+    }
+    // The first frames are fogged white: wait for the scene.
+    const auto deadline = std::chrono::steady_clock::now() + e2e::kStartTimeout;
+    testing::AssertionResult seen = testing::AssertionFailure() << "no screenshot";
+    while (!(seen = e2e::ShowsTheAquarium(s.Capture())) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(Ms{100});
+    }
+    s.Screenshot(std::string("pictures-from-memory-") + std::to_string(&c - cases));
+    EXPECT_TRUE(seen);
+    // And it moves: a second later the fish are elsewhere.
+    const e2e::Image before = s.Capture();
+    std::this_thread::sleep_for(Ms{1000});
+    EXPECT_NE(before.rgb, s.Capture().rgb);
+    if (c.how != How::kMissing) umount2(folder.c_str(), MNT_DETACH);
+  }
+}
+
 // Something that is no file stands at the settings file's path: it is neither read (a FIFO
 // would hang the start, a device would feed it forever) nor replaced.
 TEST(Faults, SettingsPathThatIsNoFileIsLeftAlone) {
@@ -117,6 +185,28 @@ TEST(Faults, SettingsPathThatIsNoFileIsLeftAlone) {
     }
     EXPECT_EQ(e2e::FolderEntries(s.PlatformFolder()),
               std::vector<std::string>{"QuillfinScrSet.ini"});
+  }
+}
+
+// The play list names what is no music file: a FIFO (whose open once blocked the start for
+// good) or a folder. It is a track that cannot be played; the aquarium runs and Escape ends it.
+TEST(Faults, PlayListNamingNoFileStillEndsOnEscape) {
+  for (const char* kind : {"fifo", "folder"}) {
+    SCOPED_TRACE(kind);
+    e2e::Session s;
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
+    const std::string track = s.home() + "/track.mp3";
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(track.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(mkdir(track.c_str(), 0700), 0);
+    }
+    ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(),
+                               "[Custom Settings]\nOwnMusic=1\nMusicSum=1\n"
+                               "MusicList0=" +
+                                   track + "\n"));
+    EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
   }
 }
 

@@ -1,7 +1,9 @@
 // The program killed outright, again and again, while a start or the Fish Settings dialog
 // rewrites the settings file: whenever it dies, the file parses and holds every key and all
-// of the user's own lines.
+// of the user's own lines. Ended by SIGTERM, SIGINT or SIGHUP at any moment of its start, it
+// also leaves no unpacked file behind, frees its lock, and ends by that signal.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <map>
@@ -115,6 +117,75 @@ TEST(KillDuringSave, SettingsFileAlwaysParsesAndHoldsEveryKey) {
   EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
   EXPECT_TRUE(ParsesWithEveryKey(s.ReadSettingsFile()));
   EXPECT_EQ(e2e::FolderEntries(s.PlatformFolder()), std::vector<std::string>{"QuillfinScrSet.ini"});
+}
+
+// Sends `signal` and waits for the end; its status in *status and how long it took in *ms.
+bool EndWith(e2e::Session& s, pid_t pid, int signal, int* status, long* ms) {
+  const auto sent = Clock::now();
+  kill(pid, signal);
+  const bool ended = s.WaitForExit(pid, e2e::kExitTimeout, status);
+  *ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+  return ended;
+}
+
+// When the backdrop picture is on disk during a whole start, in ms after the launch: the
+// stops are spread over the whole start, with many of them while the pictures are unpacked.
+bool TimeTheUnpacking(e2e::Session& s, long* from, long* to) {
+  const std::string picture = s.PlatformFolder() + "/BackGround0.ad";
+  const auto launched = Clock::now();
+  const pid_t pid = s.Launch();
+  if (pid <= 0) return false;
+  const auto deadline = launched + e2e::kStartTimeout;
+  struct stat st;
+  while (stat(picture.c_str(), &st) != 0 && Clock::now() < deadline) {
+  }
+  *from = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - launched).count();
+  while (stat(picture.c_str(), &st) == 0 && Clock::now() < deadline) {
+  }
+  *to = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - launched).count();
+  return e2e::RunsAndQuits(s, pid);
+}
+
+TEST(EndOnSignal, AtAnyMomentOfTheStartLeavesNothingAndEndsByTheSignal) {
+  e2e::Session s;
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_EQ(mkdir(s.PlatformFolder().c_str(), 0700), 0);
+  ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(), e2e::UserSettings()));
+  long unpackFrom = 0, unpackTo = 0;
+  ASSERT_TRUE(TimeTheUnpacking(s, &unpackFrom, &unpackTo));
+  ASSERT_TRUE(ParsesWithEveryKey(s.ReadSettingsFile()));
+
+  std::mt19937 random(20270104);
+  std::uniform_int_distribution<int> anyMoment(0, 600);
+  std::uniform_int_distribution<int> whileUnpacking(static_cast<int>(unpackFrom / 2),
+                                                    static_cast<int>(unpackTo) + 60);
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  long longestMs = 0;
+  for (int round = 0; round < 30; ++round) {
+    const int signal = signals[round % 3];
+    ASSERT_TRUE(ArmRewrite(s)) << "round " << round;
+    const pid_t pid = s.Launch();
+    ASSERT_GT(pid, 0);
+    const int after = round % 2 ? whileUnpacking(random) : anyMoment(random);
+    std::this_thread::sleep_for(e2e::Ms{after});
+    int status = -1;
+    long tookMs = 0;
+    const std::string what = std::string(strsignal(signal)) + " after " + std::to_string(after) +
+                             " ms (round " + std::to_string(round) + ")";
+    ASSERT_TRUE(EndWith(s, pid, signal, &status, &tookMs)) << what;
+    longestMs = std::max(longestMs, tookMs);
+    EXPECT_EQ(status, 128 + signal) << what;
+    ASSERT_EQ(e2e::FolderEntries(s.PlatformFolder()),
+              std::vector<std::string>{"QuillfinScrSet.ini"})
+        << what;
+    ASSERT_TRUE(ParsesWithEveryKey(s.ReadSettingsFile())) << what;
+  }
+  std::printf(
+      "pictures on disk from %ld to %ld ms after the launch; 30 stops, the longest "
+      "took %ld ms\n",
+      unpackFrom, unpackTo, longestMs);
+  // The lock is free: the next start runs.
+  EXPECT_TRUE(e2e::RunsAndQuits(s, s.Launch()));
 }
 
 constexpr const char* kDialogTitle = "Fish Settings - Free 3D Quillfin Screensaver 1.0";

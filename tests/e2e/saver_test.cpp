@@ -1,14 +1,19 @@
 // Saver copies in the windows of a stand-in screensaver daemon: each window, of whatever
 // visual and size, shows the scene from its first frame and follows its size; the copies make
-// no window of their own, write no file, play sound only where they should, and end at once
-// with status 0 on SIGTERM or quietly when the daemon destroys their window; nor do they hold
-// off the X server's own screensaver.
+// no window of their own, write no file, play sound only where they should, end at once on
+// SIGTERM, SIGINT or SIGHUP by that signal, leaving nothing behind, or quietly when the daemon
+// destroys their window, and remove what copies killed outright left; nor do they hold off the
+// X server's own screensaver.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,8 +125,9 @@ TEST(SaverCopies, EachDaemonWindowShowsTheSceneAndNoWindowOfTheirOwn) {
   for (std::size_t i = 0; i < pids.size(); ++i) {
     int status = -1;
     // Ctrl+C in the terminal a preview was started from ends it the same way.
-    const Ms took = TimeToEnd(s, pids[i], &status, i == 2 ? SIGINT : SIGTERM);
-    EXPECT_EQ(status, 0) << windows[i].what;
+    const int signal = i == 2 ? SIGINT : SIGTERM;
+    const Ms took = TimeToEnd(s, pids[i], &status, signal);
+    EXPECT_EQ(status, 128 + signal) << windows[i].what << ": not ended by the signal";
     EXPECT_LE(took.count(), 200) << windows[i].what;
   }
   EXPECT_FALSE(Exists(s.PlatformFolder())) << "a copy wrote into the platform folder";
@@ -204,6 +210,101 @@ TEST(SaverCopies, FirstFrameShownIsAlreadyTheScene) {
   EXPECT_TRUE(e2e::ShowsScene(first)) << Describe(first);
 }
 
+// Copies a daemon starts side by side, one a monitor, and night after night, each show an
+// aquarium of their own; QUILLFIN_SEED fixes the seed, and copies given the same one show the
+// same. At one frame a second the first frame, one step of the scene, stays up long enough to
+// be grabbed from every window.
+TEST(SaverCopies, EachCopyShowsAnAquariumOfItsOwnUnlessTheSeedIsFixed) {
+  struct Case {
+    const char* what;
+    const char* seeds[2];  // QUILLFIN_SEED of the two copies, null when unset
+    bool same;
+  };
+  const Case cases[] = {
+      {"no seed", {nullptr, nullptr}, false},
+      {"the same seed", {"7", "7"}, true},
+      {"other seeds", {"7", "8"}, false},
+  };
+  e2e::Session s(1280, 720);
+  ASSERT_TRUE(s.ok()) << s.error();
+  StandInDaemon daemon(s.display());
+  std::vector<unsigned long> ids;
+  for (int i = 0; i < 3; ++i) {
+    for (int copy = 0; copy < 2; ++copy) {
+      ids.push_back(daemon.MakeWindow(330 * copy, 210 * i, 320, 200, Visual::kGlWithDepth));
+      ASSERT_NE(ids.back(), 0ul);
+      const char* seed = cases[i].seeds[copy];
+      if (seed) {
+        s.SetEnv("QUILLFIN_SEED", seed);
+      } else {
+        s.UnsetEnv("QUILLFIN_SEED");
+      }
+      ASSERT_GT(s.Launch({}, {"--window-id", Hex(ids.back()), "--max-fps", "1"}), 0);
+    }
+  }
+  // Every window in turn, so that none of the first frames passes unseen.
+  std::vector<e2e::Image> first(ids.size());
+  const auto deadline = Clock::now() + e2e::kStartTimeout;
+  for (std::size_t seen = 0; seen < ids.size() && Clock::now() < deadline;) {
+    seen = 0;
+    for (std::size_t w = 0; w < ids.size(); ++w) {
+      if (!first[w].ok()) {
+        e2e::Image picture = daemon.Grab(ids[w]);
+        if (e2e::ShowsScene(e2e::Judge(picture))) first[w] = std::move(picture);
+      }
+      if (first[w].ok()) ++seen;
+    }
+    std::this_thread::sleep_for(Ms{5});
+  }
+  s.Screenshot("saver-seeds");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const e2e::Image& a = first[2 * i];
+    const e2e::Image& b = first[2 * i + 1];
+    ASSERT_TRUE(a.ok() && b.ok()) << cases[i].what << ": no scene shown";
+    std::size_t differing = 0;
+    for (std::size_t p = 0; p + 2 < a.rgb.size(); p += 3)
+      if (a.rgb[p] != b.rgb[p] || a.rgb[p + 1] != b.rgb[p + 1] || a.rgb[p + 2] != b.rgb[p + 2])
+        ++differing;
+    if (cases[i].same) {
+      EXPECT_EQ(differing, 0u) << cases[i].what;
+    } else {
+      EXPECT_GT(differing, 100u) << cases[i].what;
+    }
+  }
+}
+
+// The program of its own keeps the one sequence every run starts with, QUILLFIN_SEED or not:
+// a run with the variable set passes through the very pictures a run without it shows. Frames
+// come as fast as they can, one step each while they keep up, so most steps' pictures are seen.
+TEST(SaverCopies, TheProgramOfItsOwnIgnoresTheSeed) {
+  std::set<std::size_t> seen[2];
+  for (int run = 0; run < 2; ++run) {
+    e2e::Session s(640, 480);
+    ASSERT_TRUE(s.ok()) << s.error();
+    if (run == 1) s.SetEnv("QUILLFIN_SEED", "12345");
+    const pid_t pid = s.Launch({}, {"--max-fps", "64"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(s.WaitForWindow("QuillfinScr", e2e::kStartTimeout));
+    const auto until = Clock::now() + Ms{3000};
+    while (Clock::now() < until) {
+      const e2e::Image picture = s.Capture();
+      const e2e::PictureFacts facts = e2e::Judge(picture);
+      if (!e2e::ShowsScene(facts) || e2e::LooksFoggedWhite(facts)) continue;
+      seen[run].insert(
+          std::hash<std::string>{}(std::string(picture.rgb.begin(), picture.rgb.end())));
+    }
+    s.Key("Escape");
+    int status = -1;
+    EXPECT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+  }
+  std::size_t common = 0;
+  for (std::size_t h : seen[0]) common += seen[1].count(h);
+  std::printf("pictures seen: %zu and %zu, %zu of them in both runs\n", seen[0].size(),
+              seen[1].size(), common);
+  EXPECT_GT(seen[0].size(), 20u);
+  EXPECT_GE(common, 5u) << "the runs show other aquariums";
+}
+
 // Which window a copy draws into: --window-id wins over XSCREENSAVER_WINDOW and --root; --root
 // takes XSCREENSAVER_WINDOW (hex or decimal), else the virtual root, else the root itself; the
 // variable alone selects the saver mode.
@@ -253,7 +354,7 @@ TEST(SaverCopies, DrawIntoTheWindowTheyAreGiven) {
     }
     int status = -1;
     EXPECT_LE(TimeToEnd(s, pid, &status).count(), 200) << c.what;
-    EXPECT_EQ(status, 0) << c.what;
+    EXPECT_EQ(status, 128 + SIGTERM) << c.what;
   }
 }
 
@@ -347,6 +448,92 @@ TEST(SaverCopies, NeverHoldOffTheServersScreensaver) {
   EXPECT_TRUE(saver.WaitForState(ScreenSaverOn, Ms{20000}))
       << "the screensaver did not come on; idle " << saver.IdleMs() << " ms";
   EXPECT_TRUE(s.IsRunning(pid));
+}
+
+// A screen of 640 x 480 covered by one window of a stand-in daemon, with a depth buffer.
+struct OneDaemonWindow {
+  e2e::Session s{640, 480};
+  StandInDaemon daemon{s.display()};
+  unsigned long id = daemon.ok() ? daemon.MakeWindow(0, 0, 640, 480, Visual::kGlWithDepth) : 0;
+  bool ok() const { return s.ok() && id != 0; }
+};
+
+// A daemon may end a copy at any moment of its start, the first milliseconds included: each
+// copy ends by the signal it was sent and leaves nothing in the temporary folder.
+TEST(SaverCopies, EndByTheSignalAtAnyMomentLeavingNothing) {
+  OneDaemonWindow screen;
+  ASSERT_TRUE(screen.ok()) << screen.s.error();
+  e2e::Session& s = screen.s;
+  const unsigned long id = screen.id;
+  std::mt19937 random(20270104);  // a failure repeats with the same moments
+  std::uniform_int_distribution<int> moment(0, 350);
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  long longestMs = 0;
+  for (int round = 0; round < 30; ++round) {
+    const int signal = signals[round % 3];
+    const pid_t pid = s.Launch({}, {"--window-id", Hex(id)});
+    ASSERT_GT(pid, 0);
+    const int after = moment(random);
+    std::this_thread::sleep_for(Ms{after});
+    int status = -1;
+    const Ms took = TimeToEnd(s, pid, &status, signal);
+    longestMs = std::max<long>(longestMs, took.count());
+    const std::string what = std::string(strsignal(signal)) + " after " + std::to_string(after) +
+                             " ms (round " + std::to_string(round) + ")";
+    ASSERT_EQ(status, 128 + signal) << what;
+    ASSERT_EQ(e2e::FolderEntries(s.TempDir()), std::vector<std::string>{}) << what;
+  }
+  std::printf("30 copies ended by their signal; the longest end took %ld ms\n", longestMs);
+  EXPECT_FALSE(Exists(s.PlatformFolder())) << "a copy wrote into the platform folder";
+}
+
+// Copies killed outright at any moment of their start leave scratch folders, half unpacked; the
+// next copy removes every one whose owner is gone, once a folder that was never locked is old
+// enough not to be a copy still starting up.
+TEST(SaverCopies, ANewCopyRemovesWhatKilledCopiesLeft) {
+  OneDaemonWindow screen;
+  ASSERT_TRUE(screen.ok()) << screen.s.error();
+  e2e::Session& s = screen.s;
+  StandInDaemon& daemon = screen.daemon;
+  const unsigned long id = screen.id;
+  std::mt19937 random(150);
+  std::uniform_int_distribution<int> moment(0, 350);
+  std::size_t mostLeft = 0;
+  for (int round = 0; round < 60; ++round) {
+    const pid_t pid = s.Launch({}, {"--window-id", Hex(id)});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(Ms{moment(random)});
+    kill(pid, SIGKILL);
+    int status = -1;
+    ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+    mostLeft = std::max(mostLeft, e2e::FolderEntries(s.TempDir()).size());
+  }
+  // As if two minutes had passed since.
+  const std::vector<std::string> left = e2e::FolderEntries(s.TempDir());
+  for (const std::string& name : left) {
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 120;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, (s.TempDir() + "/" + name).c_str(), times, 0), 0) << name;
+  }
+  std::printf("60 copies killed: at most %zu folders left at once, %zu before the last start\n",
+              mostLeft, left.size());
+  // And one as a copy killed while it held its lock leaves it, whatever the rounds left.
+  const std::string stale = s.TempDir() + "/quillfin-Old123";
+  ASSERT_EQ(mkdir(stale.c_str(), 0700), 0);
+  ASSERT_TRUE(e2e::WriteFile(stale + "/BackGround0.ad", std::string(4096, 'x')));
+  ASSERT_TRUE(e2e::WriteFile(stale + "/owner.lock", ""));
+
+  // A fresh window: the killed copies' pictures stay in the first one.
+  const unsigned long fresh = daemon.MakeWindow(0, 0, 640, 480, Visual::kGlWithDepth);
+  ASSERT_NE(fresh, 0ul);
+  const pid_t pid = s.Launch({}, {"--window-id", Hex(fresh)});
+  e2e::PictureFacts facts;
+  ASSERT_TRUE(WaitForScene(daemon, fresh, &facts)) << Describe(facts);
+  int status = -1;
+  TimeToEnd(s, pid, &status);
+  EXPECT_EQ(e2e::FolderEntries(s.TempDir()), std::vector<std::string>{});
 }
 
 TEST(SaverCopies, NoWindowIsAnErrorWithStatusOne) {

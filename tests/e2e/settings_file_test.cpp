@@ -68,6 +68,19 @@ TEST(SettingsFile, WrongValuesAreRepairedAndTheRestIsKept) {
                              "[Fish Number]\nFish0=80\nFish1=-3\n"
                              "[Custom Settings]\nOwnMusic=0\n"));
   StartAndQuit(s);
+  // Each value the start did not take as written is named on standard error.
+  const std::string log = e2e::ReadFile(s.ProgramLogPath());
+  for (const char* said : {
+           "quillfin: QuillfinScrSet.ini: Show Water=1 is not used; always 0\n",
+           "quillfin: QuillfinScrSet.ini: BACKCOLOR=255 is not used; always 0\n",
+           "quillfin: QuillfinScrSet.ini: FOGNONGDU=30 is out of range 0..25; using 25\n",
+           "quillfin: QuillfinScrSet.ini: LIGHTQIANGDU=-1 is out of range 0..100; using 0\n",
+           "quillfin: QuillfinScrSet.ini: Fish0=80 is more than 50; using 50\n",
+           "quillfin: QuillfinScrSet.ini: Fish1=-3 is below 0; using 0\n",
+       }) {
+    EXPECT_NE(log.find(said), std::string::npos) << "missing " << said << " in\n" << log;
+  }
+  EXPECT_EQ(log.find("QIPAONUM"), std::string::npos) << log;
   const std::string text = s.ReadSettingsFile();
   for (const char* line :
        {"; my aquarium\n", "Show Water=0\n", "BACKCOLOR=0\n", "FOGNONGDU=25\n", "LIGHTQIANGDU=0\n",

@@ -18,6 +18,7 @@
 #include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "feedback.h"
+#include "fish/population.h"
 #include "offscreen_gl.h"
 #include "platform/rand.h"
 #include "scene/help_text.h"
@@ -109,6 +110,63 @@ TEST_F(SceneFrame, MissingTempFolderLeavesPicturesAndFogOut) {
   EXPECT_EQ(scene.m_nWarmup, 1);
   scene.FreeScene();
 }
+
+// The built-in pictures cannot be unpacked: a folder that takes no files, no folder at all, or
+// a saver copy without a temporary folder. They are read from memory instead, and the frames
+// are the very frames that the unpacked files give (they were white, without a picture). Each
+// way against a reference drawn just before it, two scenes a process.
+enum class PictureWay { kUnpacked, kUnwritableFolder, kNoFolder, kSaverWithoutTempFolder };
+
+class ScenePictures : public SceneFrame, public testing::WithParamInterface<PictureWay> {
+ protected:
+  // Builds a scene the given way and draws 60 frames; the last one's pixels.
+  std::vector<unsigned char> DrawSixtyFrames(PictureWay way) {
+    setenv("TMPDIR", home_.c_str(), 1);
+    ForgetWindowsFolderForTesting();
+    CAquariumScene::Role role = CAquariumScene::Role::kPrimary;
+    if (way == PictureWay::kUnwritableFolder) UseWindowsFolder(home_ + "/no-such-folder/");
+    if (way == PictureWay::kNoFolder) UseWindowsFolder("");
+    if (way == PictureWay::kSaverWithoutTempFolder) {
+      setenv("TMPDIR", (home_ + "/gone").c_str(), 1);
+      UseWindowsFolder("");
+      role = CAquariumScene::Role::kSaver;
+    }
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    OffscreenGl gl(kWidth, kHeight);
+    EXPECT_TRUE(gl.ok());
+    plat::SeedRand(1);
+    CAquariumScene scene;
+    EXPECT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings(), role));
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, scene.m_texBackdrop);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 1024) << "the backdrop has no picture";
+    for (int i = 0; i < 10; ++i) {
+      width = 0;
+      glBindTexture(GL_TEXTURE_2D, scene.m_texFish[i]);
+      glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+      EXPECT_EQ(width, 256) << "fish " << i << " has no picture";
+    }
+    unsigned char showHelp = 0;
+    for (int frame = 0; frame < 60; ++frame) scene.RenderFrame(showHelp);
+    glFinish();
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.SavePng("scene_pictures_" + std::to_string(static_cast<int>(way)));
+    scene.FreeScene();
+    return pixels;
+  }
+};
+
+TEST_P(ScenePictures, ThatCannotBeUnpackedAreReadFromMemory) {
+  const std::vector<unsigned char> reference = DrawSixtyFrames(PictureWay::kUnpacked);
+  EXPECT_TRUE(DrawSixtyFrames(GetParam()) == reference)
+      << "not the frame the unpacked pictures give";
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/no-such-folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ScenePictures,
+                         testing::Values(PictureWay::kUnwritableFolder, PictureWay::kNoFolder,
+                                         PictureWay::kSaverWithoutTempFolder));
 
 TEST_F(SceneFrame, FrameSetsProjectionLightAndWarmsUp) {
   OffscreenGl gl(kWidth, kHeight);
@@ -342,6 +400,45 @@ TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
   EXPECT_EQ(scene.m_nViewWidth, kWidth);
   const Where after = where();
   EXPECT_EQ(std::memcmp(&last, &after, sizeof last), 0);
+  scene.FreeScene();
+}
+
+// On a 1600 x 900 screen the listed box is narrower than the view at the sheet's depth: the
+// sheet is widened to the view's sides there, built and after a resize alike, while the box that
+// the fish and the bubbles keep to stays the listed one. The frame's side columns show the
+// picture from top to bottom.
+TEST_F(SceneFrame, TheSheetFillsTheViewWhereTheListedBoxIsNarrower) {
+  constexpr int kW = 1600, kH = 900;
+  OffscreenGl gl(kW, kH);
+  ASSERT_TRUE(gl.ok());
+  CAquariumScene scene;
+  ASSERT_TRUE(scene.BuildScene(kW, kH, LoadedSettings()));
+  const SceneBox listed = SceneBoxForScreen(kW, kH);
+  EXPECT_EQ(std::memcmp(&scene.m_sceneBox, &listed, sizeof listed), 0);
+  EXPECT_FLOAT_EQ(listed.xMax, 58);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(scene.m_vEmitter[k][1], listed.yMin - 5);
+  EXPECT_LT(scene.m_net.pt[5][0].x, listed.xMin);
+  EXPECT_GT(scene.m_net.pt[5][5].x, listed.xMax);
+  const BackdropNet built = scene.m_net;
+  scene.Resize(1280, 720);
+  scene.Resize(kW, kH);
+  EXPECT_EQ(std::memcmp(built.pt, scene.m_net.pt, sizeof built.pt), 0);
+
+  const SceneSettings settings = scene.Settings();
+  SceneSettings noFish = settings;
+  for (int32_t& count : noFish.nFishCount) count = 0;  // nothing in front of the sheet
+  scene.UseSettings(noFish);
+  unsigned char showHelp = 0;
+  for (int frame = 0; frame < 3; ++frame) scene.RenderFrame(showHelp);
+  scene.UseSettings(settings);
+  gl.SavePng("scene_1600x900");
+  int black = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x : {0, 1, kW - 2, kW - 1}) {
+      const auto p = gl.Pixel(x, y);
+      if (p[0] == 0 && p[1] == 0 && p[2] == 0) ++black;
+    }
+  EXPECT_EQ(black, 0) << "black pixels in the two outermost columns of each side";
   scene.FreeScene();
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "feedback.h"
 #include "offscreen_gl.h"
@@ -29,18 +30,19 @@ void OrthoView() {
   glLoadIdentity();
 }
 
-// The net as a start builds it for the sheet: the phase stepped once from 0, BACKGROUND 0.
-BackdropNet StartUpNet(const SceneBox& box) {
+// The net as a start builds it for a view of width x height pixels: the phase stepped once
+// from 0, BACKGROUND 0.
+BackdropNet StartUpNet(const SceneBox& box, int width, int height) {
   SheetPhase phase;
   BackdropNet net;
-  BuildBackdropNet(net, box, phase, 0);
+  BuildBackdropNet(net, box, phase, width, height, kCameraZ, 0);
   return net;
 }
 
 TEST(BackdropSheet, TwelveVerticesInTwoStripsWithMirroredTexture) {
   OffscreenGl gl(120, 100);
   ASSERT_TRUE(gl.ok());
-  const BackdropNet net = StartUpNet(kBox1024);
+  const BackdropNet net = StartUpNet(kBox1024, 1024, 768);
   OrthoView();
 
   const auto polygons = CapturePolygons([&] { DrawBackdropSheet(net); });
@@ -83,7 +85,7 @@ TEST(BackdropSheet, PictureStandsUprightAndMirrored) {
   constexpr int kW = 128, kH = 96;
   OffscreenGl gl(kW, kH);
   ASSERT_TRUE(gl.ok());
-  const BackdropNet net = StartUpNet(kBox1024);
+  const BackdropNet net = StartUpNet(kBox1024, 1024, 768);
 
   // Texels: (s 0, t 0) red, (s 1, t 0) green, (s 0, t 1) blue, (s 1, t 1) white.
   const unsigned char texels[] = {255, 0, 0,   255, 0,   255, 0,   255,
@@ -121,31 +123,82 @@ TEST(BackdropSheet, PictureStandsUprightAndMirrored) {
 }
 
 // Drawn with the frame's projection and camera, the sheet leaves no pixel of the view's edges
-// uncovered, on portrait screens as on landscape ones.
+// uncovered on every screen users have, the daemons' previews and portrait screens included, and
+// on a window dragged to either end of the shapes it may take. The sheet alone is widened for
+// that, and only where the box by itself leaves an edge uncovered (1600 x 900 of these): on every
+// other screen each pixel is the one the box's own sheet gives.
 TEST(BackdropSheet, CoversTheWholeViewOnEveryScreenShape) {
-  const int sizes[][2] = {{1080, 1920}, {768, 1024},  {1920, 1080}, {800, 600},
-                          {1366, 768},  {2560, 1080}, {1024, 1024}};
-  for (const auto& size : sizes) {
-    const int w = size[0], h = size[1];
+  const struct {
+    int width, height;
+    bool boxCovers;  // the sheet across the scene box alone reaches every edge
+  } screens[] = {
+      {320, 200, true},   {320, 240, true},   {640, 480, true},   {800, 600, true},
+      {1024, 768, true},  {1024, 1024, true}, {1280, 720, true},  {1280, 800, true},
+      {1280, 1024, true}, {1360, 768, true},  {1366, 768, true},  {1440, 900, true},
+      {1536, 864, true},  {1600, 900, false}, {1680, 1050, true}, {1920, 1080, true},
+      {1920, 1200, true}, {2560, 1080, true}, {2560, 1440, true}, {3440, 1440, true},
+      {3840, 2160, true}, {5120, 1440, true}, {1080, 1920, true}, {768, 1024, true},
+      {1600, 400, true},  {400, 1600, true},  // 4:1 and 1:4
+  };
+  // A picture with no black texel, so that a black pixel is one the sheet left uncovered, and
+  // detailed enough that a sheet placed otherwise changes pixels everywhere.
+  constexpr int kSide = 16;
+  std::vector<unsigned char> texels;
+  for (int t = 0; t < kSide; ++t)
+    for (int s = 0; s < kSide; ++s)
+      texels.insert(
+          texels.end(),
+          {static_cast<unsigned char>(40 + 13 * s), static_cast<unsigned char>(40 + 13 * t),
+           static_cast<unsigned char>(40 + 12 * ((s * 7 + t * 3) % 16)), 255});
+  for (const auto& screen : screens) {
+    const int w = screen.width, h = screen.height;
     SCOPED_TRACE(testing::Message() << w << "x" << h);
     OffscreenGl gl(w, h);
     ASSERT_TRUE(gl.ok());
-    const BackdropNet net = StartUpNet(SceneBoxForScreen(w, h));
-    SetUpSceneView(w, h);
-    glDisable(GL_TEXTURE_2D);  // a plain white sheet on the black clear
-    DrawBackdropSheet(net);
-    if (w < h) gl.SavePng("backdrop_sheet_" + std::to_string(w) + "x" + std::to_string(h));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    const SceneBox box = SceneBoxForScreen(w, h);
 
-    int uncovered = 0, first = -1;
-    auto check = [&](int x, int y) {
-      const auto p = gl.Pixel(x, y);
-      if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
-        if (uncovered++ == 0) first = y * w + x;
-      }
+    // Black pixels on the view's four edges; the first one's place in *first.
+    auto uncoveredEdgePixels = [&](std::string* first) {
+      int uncovered = 0;
+      auto check = [&](int x, int y) {
+        const auto p = gl.Pixel(x, y);
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0 && uncovered++ == 0)
+          *first = std::to_string(x) + "," + std::to_string(y);
+      };
+      for (int x = 0; x < w; ++x) check(x, 0), check(x, h - 1);
+      for (int y = 0; y < h; ++y) check(0, y), check(w - 1, y);
+      return uncovered;
     };
-    for (int x = 0; x < w; ++x) check(x, 0), check(x, h - 1);
-    for (int y = 0; y < h; ++y) check(0, y), check(w - 1, y);
-    EXPECT_EQ(uncovered, 0) << "first black edge pixel at " << first % w << "," << first / w;
+    auto draw = [&](const BackdropNet& net) {
+      SetUpSceneView(w, h);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      DrawBackdropSheet(net);
+      glFinish();
+    };
+
+    BackdropNet boxNet;  // the sheet across the box alone, at a run's sway
+    PlaceBackdropNet(boxNet, box, 0.008f);
+    draw(boxNet);
+    std::string first;
+    const int boxUncovered = uncoveredEdgePixels(&first);
+    EXPECT_EQ(boxUncovered == 0, screen.boxCovers)
+        << boxUncovered << " edge pixels left black by the box's sheet, the first at " << first;
+    const std::vector<std::uint8_t> boxPixels = gl.Pixels();
+
+    draw(StartUpNet(box, w, h));
+    if (w == 1600 && h == 900) gl.SavePng("backdrop_sheet_1600x900");
+    EXPECT_EQ(uncoveredEdgePixels(&first), 0) << "first black edge pixel at " << first;
+    if (screen.boxCovers) {
+      EXPECT_TRUE(gl.Pixels() == boxPixels) << "a sheet that covered was changed";
+    }
+    glDeleteTextures(1, &texture);
   }
 }
 

@@ -39,6 +39,12 @@ class OffscreenGl {
     return {p[0], p[1], p[2], p[3]};
   }
 
+  // The whole buffer, RGBA from the bottom row up; finishes GL first.
+  const std::vector<std::uint8_t>& Pixels() {
+    glFinish();
+    return pixels_;
+  }
+
   // Writes the buffer (top row first) to QF_ARTIFACT_DIR/name.png; returns the path.
   std::string SavePng(const std::string& name) {
     glFinish();

@@ -71,14 +71,17 @@ class TempHome {
   std::string PlatformFolder() const { return Folder("config/quillfin"); }
   std::string SettingsPath() const { return PlatformFolder() + "QuillfinScrSet.ini"; }
 
-  // Hands the whole tree to the unprivileged user a root test runs its child as.
-  void GiveToNobody() const {
+  // Hands the whole tree to the unprivileged user a root test runs its child as; false when
+  // some file stays with its owner, as it does for any user but root (whose tests skip in the
+  // child, which cannot give up root either).
+  bool GiveToNobody() const {
     namespace fs = std::filesystem;
     std::error_code ec;
-    lchown(root_.c_str(), 65534, 65534);
+    bool all = lchown(root_.c_str(), 65534, 65534) == 0;
     for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::end(it);
          it.increment(ec))
-      lchown(it->path().c_str(), 65534, 65534);
+      all = lchown(it->path().c_str(), 65534, 65534) == 0 && all;
+    return all && !ec;
   }
 
  private:

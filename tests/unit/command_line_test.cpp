@@ -51,6 +51,7 @@ TEST(CommandLine, EveryOptionSetsItsValue) {
   EXPECT_EQ(c.windowId, 0x2a00007ul);
   EXPECT_TRUE(ParseOk({"--window"}).window);
   EXPECT_TRUE(ParseOk({"--help"}).help);
+  EXPECT_TRUE(ParseOk({"-h"}).help);
   EXPECT_TRUE(ParseOk({"--version"}).version);
 }
 
@@ -62,6 +63,34 @@ TEST(CommandLine, OneDashTwoDashesAndEqualsAllWork) {
   EXPECT_TRUE(ParseOk({"-root"}).root);
   EXPECT_TRUE(ParseOk({"-no-backdrop"}).scene.hideBackdrop);
   EXPECT_EQ(ParseOk({"--fish", "3", "-fish", "7"}).scene.fishTotal, 7);
+}
+
+// A --keep-... switch leaves its value to the settings file wherever it stands among the
+// values; the others stay as given.
+TEST(CommandLine, KeepSwitchesWinOverTheirValuesInAnyOrder) {
+  struct Case {
+    std::vector<std::string> words;
+    std::optional<int> fish, bubbles, light;
+  } cases[] = {
+      {{"--keep-fish", "--fish", "7"}, {}, {}, {}},
+      {{"--fish", "7", "--keep-fish"}, {}, {}, {}},
+      {{"--fish=20", "--fish", "7", "--bubbles", "3", "--keep-bubbles"}, 7, {}, {}},
+      {{"--light", "5", "-keep-light", "--bubbles", "3"}, {}, 3, {}},
+      {{"--keep-fish", "--keep-bubbles", "--keep-light"}, {}, {}, {}},
+      {{"--keep-light", "--fish", "0", "--light", "9"}, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine parsed = ParseOk(c.words);
+    std::string line;
+    for (const std::string& w : c.words) line += w + " ";
+    EXPECT_EQ(parsed.scene.fishTotal, c.fish) << line;
+    EXPECT_EQ(parsed.scene.bubblesPerColumn, c.bubbles) << line;
+    EXPECT_EQ(parsed.scene.lightLevel, c.light) << line;
+  }
+  std::string error;
+  CommandLine out;
+  EXPECT_FALSE(Parse({"--keep-fish=1"}, &out, &error));
+  EXPECT_EQ(error, "--keep-fish takes no value");
 }
 
 TEST(CommandLine, WindowIdIsHexOrDecimal) {
@@ -149,8 +178,9 @@ TEST(CommandLine, UsageTextListsExactlyTheAcceptedOptions) {
     EXPECT_TRUE(Parse(argv, &out, &error)) << line << ": " << error;
   }
   const std::vector<std::string> accepted{
-      "--window", "--display", "--root",    "--window-id", "--fish", "--bubbles", "--no-backdrop",
-      "--light",  "--sound",   "--max-fps", "--msaa",      "--help", "--version"};
+      "--window",      "--display", "--root",      "--window-id",    "--fish",       "--bubbles",
+      "--no-backdrop", "--light",   "--keep-fish", "--keep-bubbles", "--keep-light", "--sound",
+      "--max-fps",     "--msaa",    "--settings",  "--help",         "--version"};
   EXPECT_EQ(listed, accepted);
   EXPECT_EQ(VersionText(), std::string("quillfin ") + QUILLFIN_VERSION);
 }

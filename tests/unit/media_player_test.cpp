@@ -3,12 +3,19 @@
 #include "platform/media_player.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <future>
 
 #include "audio_test_support.h"
 
@@ -167,6 +174,79 @@ TEST(MediaPlayer, ReopeningLeavesOneDecoderAndNoStrayFiles) {
   EXPECT_EQ(plat::MediaPlayer::OpenCount(), 0);
   EXPECT_EQ(player.Length(), 0);
   EXPECT_EQ(player.Position(), 0);
+}
+
+// What a play list may name besides a music file: it is refused at once, never read. A FIFO
+// with no writer once held the open in open() for good, out of reach of every deadline, and
+// one whose writer pours a whole track into it is not a file either.
+TEST(MediaPlayer, OnlyRegularFilesAreOpened) {
+  TempHome home;
+  const std::string track = MakeTrack(home, kFormats[0]);
+  const std::string fifo = home.File("fifo.mp3");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fed = home.File("fed.mp3");
+  ASSERT_EQ(mkfifo(fed.c_str(), 0600), 0);
+  const std::string folder = home.File("folder.mp3");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string socketPath = home.File("socket.mp3");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  const std::string linkToFifo = home.File("link.mp3");
+  ASSERT_EQ(symlink(fifo.c_str(), linkToFifo.c_str()), 0);
+  // A writer that keeps the FIFO open and full of music while the player looks at it.
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int out = open(fed.c_str(), O_WRONLY);
+    const std::string bytes = audio_test::ReadBytes(track);
+    for (;;) {
+      if (out < 0 || write(out, bytes.data(), bytes.size()) < 0) _exit(0);
+    }
+  }
+
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  const char* const kNoFile = "not a regular file";
+  const Case cases[] = {{"fifo without a writer", fifo, kNoFile},
+                        {"fifo with a writer", fed, kNoFile},
+                        {"folder", folder, kNoFile},
+                        {"socket", socketPath, "No such device or address"},  // open() says so
+                        {"link to a fifo", linkToFifo, kNoFile},
+                        {"device", "/dev/zero", kNoFile}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::MediaPlayer player;
+    std::future<bool> opened = std::async(std::launch::async, [&] { return player.Open(c.path); });
+    if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      // Hung in open(): a writer lets it go, so the test can end and say so.
+      const int release = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+      opened.wait();
+      if (release >= 0) close(release);
+      ADD_FAILURE() << "the open of " << c.path << " never returned";
+      continue;
+    }
+    EXPECT_FALSE(opened.get());
+    EXPECT_FALSE(player.CanPlay());
+    EXPECT_EQ(player.Error(), c.reason);
+    EXPECT_EQ(plat::MediaPlayer::OpenCount(), 0);
+  }
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  close(listener);
+
+  // A link to a track is the track.
+  const std::string linkToTrack = home.File("track-link.mp3");
+  ASSERT_EQ(symlink(track.c_str(), linkToTrack.c_str()), 0);
+  plat::MediaPlayer player;
+  EXPECT_TRUE(player.Open(linkToTrack)) << player.Error();
 }
 
 TEST(MediaPlayer, DamagedFilesAreRefusedOrPlayToTheirEnd) {

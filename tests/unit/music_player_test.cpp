@@ -8,6 +8,7 @@
 #include "assets/windows_folder.h"
 #include "audio/ambient_sound.h"
 #include "audio_test_support.h"
+#include "embedded_resources.h"
 #include "platform/media_player.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
@@ -114,6 +115,35 @@ TEST(AmbientSound, LoopsTheUnpackedSoundAtTheSetVolumeAndLeavesNoFiles) {
   int64_t from = recorder.Frames() + MsToFrames(100);
   ASSERT_TRUE(recorder.WaitForFrames(from + MsToFrames(300)));
   EXPECT_EQ(audio_test::Peak(recorder.Samples(from, from + MsToFrames(300))), 0);
+}
+
+// The built-in sound cannot be unpacked: the folder takes no files, or there is none. It is
+// played from the program's memory, as loud as from the files, rather than not at all.
+TEST(AmbientSound, PlaysFromMemoryWhenItCannotBeUnpacked) {
+  TempHome home;
+  DiskRecorder recorder(home.File("out.raw"));
+  std::size_t count = 0;
+  const plat::ResourceEntry* table = EmbeddedResources(&count);
+  plat::Resources::Install(table, count);
+  YINLIANG = 0;
+  auto peakFrom = [&](const std::string& folder) {
+    SCOPED_TRACE(folder);
+    ForgetWindowsFolderForTesting();
+    if (folder != "platform") UseWindowsFolder(folder);
+    int64_t from = recorder.Frames() + MsToFrames(100);
+    StartAmbientSound();
+    EXPECT_TRUE(plat::Sound::IsPlaying());
+    EXPECT_TRUE(recorder.WaitForFrames(from + MsToFrames(1000)));
+    const int peak = audio_test::Peak(recorder.Samples(from, from + MsToFrames(1000)));
+    StopAmbientSound();
+    return peak;
+  };
+  const int unpacked = peakFrom("platform");
+  EXPECT_GT(unpacked, 1000);
+  EXPECT_NEAR(peakFrom(home.File("no-such-folder/")), unpacked, unpacked / 10);
+  EXPECT_NEAR(peakFrom(""), unpacked, unpacked / 10);
+  EXPECT_FALSE(Exists(home.File("no-such-folder")));
+  plat::Resources::Install(nullptr, 0);
 }
 
 TEST(AmbientSound, WithoutTheSoundNothingPlaysAndNothingIsLeft) {

@@ -1,9 +1,15 @@
 // The play list player on the real media player, with SDL's disk audio driver recording what
 // it plays: Repeat One repeats, Repeat All alternates, Random wins, and tracks that cannot be
 // played are passed over.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/ambient_sound.h"
@@ -123,6 +129,42 @@ TEST_F(PlayListAudioTest, UnplayableTracksAreSkippedAndAListOfThemStops) {
     dlg.OnTimer(CCustomMusicDlg::kPollTimer);
     EXPECT_EQ(sound_.m_bMusicActive, 1);  // the user's music is on: the ambient sound stays off
   }
+}
+
+// The only track of Repeat One is replaced by a FIFO while it plays: at the loop point it is
+// opened again, found to be no file, and playback stops there; the poll goes on answering.
+TEST_F(PlayListAudioTest, RepeatOneTrackReplacedByAFifoStopsAtTheLoopPoint) {
+  WriteSettings("", {tone_});
+  CCustomMusicDlg dlg(sound_);
+  dlg.Create(nullptr);
+  ASSERT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kPlaying);
+  const std::string fifo = home_.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(std::rename(fifo.c_str(), tone_.c_str()), 0);
+
+  std::atomic<bool> stopped{false}, done{false};
+  std::thread poll([&] {
+    stopped = audio_test::WaitUntil(
+        [&] {
+          dlg.OnTimer(CCustomMusicDlg::kPollTimer);
+          return dlg.m_nPlayState == CCustomMusicDlg::kStopped;
+        },
+        20);
+    done = true;
+  });
+  if (!audio_test::WaitUntil([&] { return done.load(); }, 30)) {
+    // Hung in open(): a writer lets it go, so the test can end and say so.
+    const int release = open(tone_.c_str(), O_RDWR | O_NONBLOCK);
+    poll.join();
+    if (release >= 0) close(release);
+    FAIL() << "the poll hung at the loop point";
+  }
+  poll.join();
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(dlg.m_nCurrentTrack, -1);
+  EXPECT_EQ(plat::MediaPlayer::OpenCount(), 0);
+  dlg.OnTimer(CCustomMusicDlg::kPollTimer);
+  EXPECT_EQ(sound_.m_bMusicActive, 1);  // the user's music is still on: no ambient sound instead
 }
 
 }  // namespace

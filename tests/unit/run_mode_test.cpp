@@ -64,20 +64,39 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
   }
 }
 
-// A variable that names no window is passed over with a warning: --root then falls back on
-// the virtual root, and a start without options is the program of its own.
-TEST(RunMode, AWindowVariableThatIsNoWindowIdIsIgnoredWithAWarning) {
-  for (const char* bad : {"0x", "0xZZ", "window", "-5", "0", "0x100000000"}) {
-    const RunChoice alone = ChooseRunMode(Parsed({}), bad, nullptr);
-    EXPECT_FALSE(alone.saver) << bad;
-    EXPECT_NE(alone.warning.find(std::string("XSCREENSAVER_WINDOW=\"") + bad + "\""),
-              std::string::npos)
-        << alone.warning;
-    const RunChoice root = ChooseRunMode(Parsed({"--root"}), bad, nullptr);
-    EXPECT_TRUE(root.saver) << bad;
-    EXPECT_EQ(root.windowId, 0ul) << bad;
-    EXPECT_FALSE(root.warning.empty()) << bad;
+// A variable that is set but names no window stops the start when it would choose the window
+// (alone, or with --root): a misconfigured locker must not get the interactive program, nor a
+// copy on some other window. Where an option chooses the window, the variable only gets a word.
+// An empty variable counts as unset.
+TEST(RunMode, AWindowVariableThatIsNoWindowIdStopsTheStartItWouldDecide) {
+  for (const char* bad : {"0x", "0xZZ", "window", "garbage", "-5", "0", "0x100000000", " 12"}) {
+    const std::string named = std::string("XSCREENSAVER_WINDOW=\"") + bad + "\"";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--root"}, {"--root", "--sound"}}) {
+      const RunChoice choice = ChooseRunMode(Parsed(args), bad, "0");
+      EXPECT_NE(choice.error.find(named), std::string::npos) << bad << ": " << choice.error;
+      EXPECT_FALSE(choice.saver) << bad;
+    }
+    const RunChoice windowed = ChooseRunMode(Parsed({"--window"}), bad, nullptr);
+    EXPECT_EQ(windowed.error, "") << bad;
+    EXPECT_FALSE(windowed.saver) << bad;
+    EXPECT_NE(windowed.warning.find(named), std::string::npos) << windowed.warning;
+    const RunChoice given = ChooseRunMode(Parsed({"--window-id", "0x1e00003"}), bad, nullptr);
+    EXPECT_EQ(given.error, "") << bad;
+    EXPECT_TRUE(given.saver) << bad;
+    EXPECT_EQ(given.windowId, 0x1e00003ul) << bad;
+    EXPECT_NE(given.warning.find(named), std::string::npos) << given.warning;
   }
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--root"}}) {
+    const RunChoice empty = ChooseRunMode(Parsed(args), "", nullptr);
+    EXPECT_EQ(empty.error, "");
+    EXPECT_EQ(empty.warning, "");
+    EXPECT_EQ(empty.saver, !args.empty());
+    EXPECT_EQ(empty.windowNamedBy, "");
+  }
+  // The saver copy names the variable when the server has no such window.
+  EXPECT_EQ(ChooseRunMode(Parsed({}), "0x400001", nullptr).windowNamedBy, "XSCREENSAVER_WINDOW");
+  EXPECT_EQ(ChooseRunMode(Parsed({"--window-id", "5"}), "0x400001", nullptr).windowNamedBy, "");
 }
 
 }  // namespace

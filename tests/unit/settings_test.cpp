@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fish/population.h"
 #include "platform/profile.h"
@@ -187,6 +188,58 @@ TEST_F(Settings, StoredValuesAreTakenCheckedOrForcedByKey) {
   }
 }
 
+// Each key the start takes otherwise than the file has it is named, in file order, with what
+// the run uses; values taken as written, missing keys and the defaults' own texts are not.
+TEST_F(Settings, KeysTakenOtherwiseThanWrittenAreNamed) {
+  struct Case {
+    const char* aquarium;  // lines of "Aquarium Settings"
+    const char* fish;      // lines of "Fish Number"
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"", "", {}},
+      {"YINLIANG=32767.5\nQIPAONUM=100\nFOGNONGDU=25\nLIGHTQIANGDU=0\nShow Terra=1\n",
+       "Fish0=3\nFish1=50\nFish2=0\n",
+       {}},
+      {"QIPAONUM=-50\n",
+       "Fish0=999\n",
+       {"QIPAONUM=-50 is out of range 0..110; using 0 (110 bubbles a column)",
+        "Fish0=999 is more than 50; using 50"}},
+      {"QIPAONUM=200\nYINLIANG=70000\n",
+       "",
+       {"YINLIANG=70000 is out of range 0..65535; it counts as 4464 (modulo 65536)",
+        "QIPAONUM=200 is out of range 0..110; using 110 (0 bubbles a column)"}},
+      {"LIGHTQIANGDU=150\nFOGNONGDU=-3\n",
+       "",
+       {"FOGNONGDU=-3 is out of range 0..25; using 25",
+        "LIGHTQIANGDU=150 is out of range 0..100; using 0"}},
+      {"LIGHTQIANGDU=bright\nBACK COLOR1=green\nYINLIANG=  40000 dB\n",
+       "Fish4=many\nFish5=-2\n",
+       {"BACK COLOR1=green is not a number; using 0",
+        "LIGHTQIANGDU=bright is not a number; using 0", "Fish4=many is not a number; using 0",
+        "Fish5=-2 is below 0; using 0"}},
+      {"Show Water=1\nShow Terra=0\nBACKCOLOR=255\nBACK AUTOJIANBIAN=yes\nBACK GUDING=1\n",
+       "",
+       {"Show Water=1 is not used; always 0", "Show Terra=0 is not used; always 1",
+        "BACKCOLOR=255 is not used; always 0", "BACK AUTOJIANBIAN=yes is not used; always 0"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file =
+        std::string("[Aquarium Settings]\n") + c.aquarium + "[Fish Number]\n" + c.fish;
+    WriteWholeFile(path_, file);
+    ScrambleValues();
+    testing::internal::CaptureStderr();
+    LoadSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SettingsNotes(), c.notes) << file;
+    std::string lines;
+    for (const std::string& note : c.notes) lines += "quillfin: QuillfinScrSet.ini: " + note + "\n";
+    EXPECT_EQ(said, lines) << file;
+  }
+  // The next start has nothing to say of the keys it rewrote.
+  LoadSettings();
+  EXPECT_EQ(SettingsNotes(), std::vector<std::string>{});
+}
+
 TEST_F(Settings, AnEmptyFishCountIsFilledAtRandomAndWritten) {
   WriteWholeFile(path_, "[Fish Number]\nFish0=\nFish1=4\n");
   LoadSettings();
@@ -355,6 +408,85 @@ TEST_F(Settings, ReadOnlySettingsAreTakenButNeverWritten) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ExpectDefaultValues();
   EXPECT_FALSE(Exists(home_.File("config/quillfin")));
+}
+
+// QuillfinScrSet.ini and profile.ini as symbolic links into a dotfiles folder: the start
+// and every save write through the link to its target, making the target when it is missing,
+// and the link stays. A link whose target cannot be made is named on standard error, stays,
+// and nothing is written.
+TEST(SettingsLinks, BothFilesAreWrittenThroughTheirLinks) {
+  struct Case {
+    const char* name;
+    bool relative;      // the link's text counts from the link's folder
+    bool targetExists;  // the target file is there before the start
+    bool folderExists;  // the target's folder is there
+    bool loops;         // the link names itself
+  } cases[] = {
+      {"a link to an existing file", false, true, true, false},
+      {"a dangling link", false, false, true, false},
+      {"a dangling link into a missing folder", false, false, false, false},
+      {"a relative dangling link", true, false, true, false},
+      {"a relative link to an existing file", true, true, true, false},
+      {"a link that names itself", false, false, false, true},
+  };
+  for (const char* name : {"QuillfinScrSet.ini", "profile.ini"}) {
+    const bool settings = std::string(name) == "QuillfinScrSet.ini";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.name);
+      TempHome home;
+      const std::string link = home.PlatformFolder() + name;
+      const std::string dotfiles = home.Root() + "/dotfiles/quillfin/";
+      const std::string target = dotfiles + name;
+      if (c.folderExists) {
+        mkdir((home.Root() + "/dotfiles").c_str(), 0700);
+        mkdir(dotfiles.c_str(), 0700);
+      }
+      if (c.targetExists) {
+        WriteWholeFile(
+            target, settings ? "[Aquarium Settings]\nQIPAONUM=40\n" : "[Settings]\nVolume=250\n");
+      }
+      const std::string text = c.loops      ? link
+                               : c.relative ? std::string("../../dotfiles/quillfin/") + name
+                                            : target;
+      ASSERT_EQ(symlink(text.c_str(), link.c_str()), 0);
+
+      testing::internal::CaptureStderr();
+      bool saved;
+      if (settings) {
+        ScrambleValues();
+        LoadSettings();
+        EXPECT_EQ(QIPAONUM, c.targetExists ? 40 : 100);
+        saved =
+            FileValue(target, "Aquarium Settings", "QIPAONUM") == (c.targetExists ? "40" : "100");
+      } else {
+        EXPECT_EQ(CAppProfile().GetVolume(), c.targetExists ? 250 : 1000);
+        saved = plat::Profile::WriteString(link, "Settings", "Volume", "300");
+        EXPECT_EQ(saved, CAppProfile().GetVolume() == 300);
+      }
+      const std::string said = testing::internal::GetCapturedStderr();
+
+      struct stat st;
+      ASSERT_EQ(lstat(link.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+      char buffer[4096];
+      const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+      EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0), text);
+      EXPECT_EQ(settings_test::ListFolder(home.PlatformFolder()), std::string(name) + "\n");
+      const bool writable = c.folderExists && !c.loops;
+      EXPECT_EQ(saved, writable);
+      if (writable) {
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(settings_test::ListFolder(dotfiles), std::string(name) + "\n");
+      } else {
+        EXPECT_NE(said.find("quillfin: " + link + ": a symbolic link "), std::string::npos) << said;
+        EXPECT_NE(said.find("the link is kept and nothing is saved"), std::string::npos) << said;
+        EXPECT_EQ(c.loops, said.find(" does not exist") == std::string::npos) << said;
+        EXPECT_NE(stat(dotfiles.c_str(), &st), 0) << "the missing folder was made";
+      }
+    }
+  }
 }
 
 TEST(AppProfile, VolumeComesFromTheProfileOrDefaultsTo1000) {
