@@ -73,7 +73,7 @@ class CAquariumView : public plat::Window, public FishSettingsWatcher {
   std::vector<CSceneDriver*> m_followers;
   // --msaa, set before the window is created; unset leaves it to QUILLFIN_MSAA or the renderer.
   std::optional<int> m_msaaOption;
-  // What SetupPixelFormat asked for.
+  // What SetupPixelFormat asked for; the windows on other displays ask for the same samples.
   MultisampleChoice m_msaa;
 
  protected:

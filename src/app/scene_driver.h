@@ -11,8 +11,8 @@
 // What a host shows the aquarium as. The interactive view on the primary display builds the
 // help text's font and loads the settings, and shows the help text at first; a view on a
 // further display has the settings already and shows no help text; a saver copy loads the
-// settings, never shows the help text, and leaves its first frame unfogged so it does not
-// flash white over a dark screen.
+// settings, never shows the help text, has its scene built whole even without a temporary
+// folder, and leaves its first frame unfogged so it does not flash white over a dark screen.
 enum class SceneRole { kInteractive, kExtraDisplay, kSaver };
 
 // The viewport and aspect that a size change sets for a client area of cx x cy pixels (a zero
@@ -35,7 +35,8 @@ class CSceneDriver {
 
   // Builds the scene for a view of width x height pixels in the current context, as `role`
   // asks, with the settings as the file gives them. False when the temporary folder is
-  // missing: the host says so, and the frames show what needs none of the rest.
+  // missing (never for a saver copy, whose scene is built whole in any case): the host says
+  // so, and the frames show what needs none of the rest.
   bool Build(int width, int height, SceneRole role);
   // The settings the scene draws with from the next frame on (the Fish Settings dialog applied
   // its counts).

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/aquarium_view.h"
+#include "app/scene_driver.h"
 #include "scene/backdrop.h"
 #include "scene/screen_projection.h"
 
