@@ -69,8 +69,9 @@ void CAquariumView::InitScene() {
     return;
   }
   // A picture of the list is reported by the list's own load below.
-  if (m_driver.m_scene.BackdropPictureRefused() && !BackdropPictureListed)
-    plat::MessageBox::Show(this, "(" + BackdropPicture + ")" + "image loading error.",
+  const CAquariumScene& scene = m_driver.m_scene;
+  if (scene.BackdropPictureRefused() && !BackdropPictureListed)
+    plat::MessageBox::Show(this, "(" + scene.Settings().BackdropPicture + ")image loading error.",
                            res::kAppName);
   m_pMusicDlg.reset(new (std::nothrow) CCustomMusicDlg(m_soundChoice));
   if (m_pMusicDlg) m_pMusicDlg->Create(this);
