@@ -464,6 +464,28 @@ TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The one value a host hands the driver decides what its scene shows: the help text at first
+// (the main window's alone), the outline font it is drawn with, and the first frame's fog (a
+// saver copy's first frame is unfogged, so it does not flash white).
+TEST_F(SceneFrame, TheRoleDecidesTheHelpTextTheFontAndTheFirstFramesFog) {
+  struct Case {
+    SceneRole role;
+    unsigned char help;
+    bool font, fog;
+  };
+  for (const Case c :
+       {Case{SceneRole::kInteractive, 1, true, true}, Case{SceneRole::kSaver, 0, true, false}}) {
+    OffscreenGl gl(kWidth, kHeight);
+    ASSERT_TRUE(gl.ok());
+    CSceneDriver driver;
+    ASSERT_TRUE(driver.Build(kWidth, kHeight, c.role));
+    EXPECT_EQ(driver.m_bShowHelp, c.help);
+    EXPECT_EQ(g_nFontBase != 0, c.font);
+    EXPECT_EQ(glIsEnabled(GL_FOG) == GL_TRUE, c.fog);
+    driver.Free();
+  }
+}
+
 // The scene of a further display, built after the primary one: its own pictures, but no
 // second font (whose release would take the primary's help text with it) and no second
 // settings load (which would read and write the file again and throw away what the process has
