@@ -199,6 +199,24 @@ bool SwaySession::StartCompositor(int outputs, int width, int height) {
     error_ = "sway did not show " + std::to_string(outputs) + " outputs";
     return false;
   }
+  // Without input devices the seat has a keyboard only while a virtual one exists; a client
+  // that binds it only once wtype's keyboard appears misses the keys wtype sends at once. A
+  // virtual keyboard that stays for the whole session keeps the seat's keyboard there.
+  if (Launch({"wtype", "-s", "86400000", "-k", "F24"}) <= 0) {
+    error_ = "wtype could not be started";
+    return false;
+  }
+  for (;;) {
+    std::string seats;
+    if (Msg({"-t", "get_seats", "--raw"}, &seats) &&
+        seats.find("\"keyboard\"") != std::string::npos)
+      break;
+    if (Clock::now() >= deadline) {
+      error_ = "the seat got no keyboard";
+      return false;
+    }
+    std::this_thread::sleep_for(Ms{50});
+  }
   // The bar is a client of its own: wait until it is drawn on every output.
   for (;;) {
     const Image shot = Capture();
