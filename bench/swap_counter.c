@@ -17,11 +17,15 @@
  * 2 ms earlier (a burst's copies follow each other within microseconds; drawing the next frame
  * takes longer than that). QF_SWAP_LOG names a file to which
  * every swap appends its CLOCK_MONOTONIC time in nanoseconds (8 bytes, host order) once it
- * has returned; the caller compares these with its own clock (start-up time, intervals). */
+ * has returned; the caller compares these with its own clock (start-up time, intervals).
+ * QF_FIRST_SWAP names a file into which the first swap writes its CLOCK_REALTIME time as text
+ * (seconds with nine decimals), which a shell script can compare with $EPOCHREALTIME taken
+ * just before it started the program. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -80,8 +84,23 @@ static void open_counter(void) {
 }
 
 /* Counted after the swap returns, so a frame counts once it has been handed over. */
+static void note_first_swap(void) {
+  static int noted;
+  if (noted) return;
+  noted = 1;
+  const char* path = getenv("QF_FIRST_SWAP");
+  if (!path || !*path) return;
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  FILE* f = fopen(path, "w");
+  if (!f) return;
+  fprintf(f, "%lld.%09ld\n", (long long)ts.tv_sec, ts.tv_nsec);
+  fclose(f);
+}
+
 static void count_frame(void) {
   if (!counter_tried) open_counter();
+  note_first_swap();
   if (counter) __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
   if (log_fd >= 0) {
     struct timespec ts;

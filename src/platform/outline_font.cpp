@@ -240,6 +240,20 @@ void ReportMissingFace() {
   Log("no usable bold sans outline font; 3D text stays empty");
 }
 
+// The glyph's measurements in em units; `slot` holds the glyph loaded unscaled.
+GlyphMetrics MetricsOf(const FT_GlyphSlot slot, double em) {
+  const FT_Glyph_Metrics& g = slot->metrics;
+  GlyphMetrics m{};
+  m.blackBoxX = static_cast<float>(g.width / em);
+  m.blackBoxY = static_cast<float>(g.height / em);
+  m.originX = static_cast<float>(g.horiBearingX / em);
+  m.originY = static_cast<float>(g.horiBearingY / em);
+  m.advanceX = static_cast<float>(g.horiAdvance / em);
+  return m;
+}
+
+constexpr FT_Int32 kLoadOutline = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
 }  // namespace
 
 OutlineFont::OutlineFont() : face_(std::make_unique<Face>()) {
@@ -285,9 +299,7 @@ void OutlineFont::BuildLists(unsigned int base, int first, int count, float dept
     glNewList(base + i, GL_COMPILE);
     const FT_UInt index =
         (face != nullptr && tess) ? FT_Get_Char_Index(face, static_cast<FT_ULong>(first + i)) : 0;
-    if (index != 0 &&
-        FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ==
-            0) {
+    if (index != 0 && FT_Load_Glyph(face, index, kLoadOutline) == 0) {
       const FT_GlyphSlot slot = face->glyph;
       Flattener flat;
       flat.flatnessUnits = kFlatness * em;
@@ -317,16 +329,22 @@ void OutlineFont::BuildLists(unsigned int base, int first, int count, float dept
           DrawWalls(contours, depth, inkOnRight);
         }
       }
-      const FT_Glyph_Metrics& g = slot->metrics;
-      m.blackBoxX = static_cast<float>(g.width / em);
-      m.blackBoxY = static_cast<float>(g.height / em);
-      m.originX = static_cast<float>(g.horiBearingX / em);
-      m.originY = static_cast<float>(g.horiBearingY / em);
-      m.advanceX = static_cast<float>(g.horiAdvance / em);
+      m = MetricsOf(slot, em);
       glTranslatef(m.advanceX, 0.0f, 0.0f);
     }
     glEndList();
     if (metrics != nullptr) metrics[i] = m;
+  }
+}
+
+void OutlineFont::Measure(int first, int count, GlyphMetrics* metrics) const {
+  FT_Face face = face_->face;
+  for (int i = 0; i < count; ++i) {
+    metrics[i] = GlyphMetrics{};
+    if (face == nullptr) continue;
+    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(first + i));
+    if (index != 0 && FT_Load_Glyph(face, index, kLoadOutline) == 0)
+      metrics[i] = MetricsOf(face->glyph, face->units_per_EM);
   }
 }
 

@@ -35,6 +35,9 @@ class OutlineFont {
   // current GL context.
   void BuildLists(unsigned int base, int first, int count, float depth,
                   GlyphMetrics* metrics) const;
+  // The measurements BuildLists would give codes first .. first+count-1, without building any
+  // geometry (all zero for a code without a glyph, or every code when there is no face).
+  void Measure(int first, int count, GlyphMetrics* metrics) const;
 
  private:
   struct Face;

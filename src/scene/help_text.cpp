@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "res/app_strings.h"
 
@@ -33,19 +35,58 @@ constexpr HelpLine kHelpLines[kHelpLineCount] = {
     {-4.0f, -4.0f, -60.0f, res::kHomePage},
 };
 
+// Which codes have their list compiled. A glyph's geometry costs the driver memory, so only
+// the codes some text draws get one; the other names stay reserved and undefined (calling an
+// undefined list does nothing) until a text needs them.
+bool g_bListBuilt[kFontCodes] = {};
+
+// Compiles the lists of the codes in `text` that have none yet, opening the face only when
+// one is missing.
+void BuildMissingLists(const unsigned char* text, std::size_t length) {
+  std::unique_ptr<plat::OutlineFont> font;
+  for (std::size_t i = 0; i < length; ++i) {
+    const unsigned char c = text[i];
+    if (g_bListBuilt[c]) continue;
+    g_bListBuilt[c] = true;
+    if (c >= kBuiltCodes) {
+      glNewList(g_nFontBase + c, GL_COMPILE);
+      glEndList();
+      continue;
+    }
+    if (!font) font = std::make_unique<plat::OutlineFont>();
+    font->BuildLists(g_nFontBase + c, c, 1, kExtrusion, nullptr);
+  }
+}
+
 }  // namespace
 
 void CreateOutlineFont() {
   g_nFontBase = glGenLists(kFontCodes);
   if (g_nFontBase == 0) return;
+  std::fill(std::begin(g_bListBuilt), std::end(g_bListBuilt), false);
+  std::fill(std::begin(g_GlyphMetrics), std::end(g_GlyphMetrics), plat::GlyphMetrics{});
   const plat::OutlineFont font;
-  font.BuildLists(g_nFontBase, 0, kBuiltCodes, kExtrusion, g_GlyphMetrics);
+  font.Measure(0, kBuiltCodes, g_GlyphMetrics);
+  for (const HelpLine& line : kHelpLines) {
+    for (const char* c = line.text; *c != '\0'; ++c) {
+      const unsigned char code = static_cast<unsigned char>(*c);
+      if (g_bListBuilt[code]) continue;
+      g_bListBuilt[code] = true;
+      font.BuildLists(g_nFontBase + code, code, 1, kExtrusion, nullptr);
+    }
+  }
+}
+
+void BuildGlyphLists(const char* text) {
+  if (g_nFontBase == 0 || text == nullptr) return;
+  BuildMissingLists(reinterpret_cast<const unsigned char*>(text), std::strlen(text));
 }
 
 void DeleteOutlineFont() {
   if (g_nFontBase == 0) return;
   glDeleteLists(g_nFontBase, kFontCodes);
   g_nFontBase = 0;
+  std::fill(std::begin(g_bListBuilt), std::end(g_bListBuilt), false);
 }
 
 void PrintOutline(const char* format, ...) {
@@ -57,6 +98,7 @@ void PrintOutline(const char* format, ...) {
   va_end(args);
   if (written <= 0) return;
   const std::size_t length = std::strlen(text);
+  if (g_nFontBase != 0) BuildMissingLists(reinterpret_cast<const unsigned char*>(text), length);
 
   glPushAttrib(GL_LIST_BIT);
   glListBase(g_nFontBase);
@@ -75,15 +117,25 @@ bool StepHelpFrames(unsigned char& showHelp, int& helpFrames) {
 
 void DrawHelpText() {
   // Plain extruded text in the current colour: a leftover bubble texture would only smear it.
-  const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
+  // Each glyph is a closed solid seen through the depth test, so a face turned away from the
+  // eye is always behind one turned toward it: culling those draws the same pixels and spares
+  // the rasteriser half the triangles, and the memory it keeps for them.
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
   glDisable(GL_TEXTURE_2D);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   for (const HelpLine& line : kHelpLines) {
     glPushMatrix();
     glTranslatef(line.x, line.y, line.z);
     PrintOutline("%s", line.text);
     glPopMatrix();
+    // The rasteriser holds every triangle it was given since the last flush until it draws
+    // them; handing each line over on its own keeps that store to one line's worth (a flush
+    // changes no pixel, and four a frame cost nothing measurable).
+    glFlush();
   }
-  if (textured) glEnable(GL_TEXTURE_2D);
+  glPopAttrib();
 }
 
 void HelpTextBoxes(HelpLineBox boxes[kHelpLineCount]) {

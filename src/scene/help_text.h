@@ -5,11 +5,15 @@
 
 // The first of the font's 256 display lists, one per character code; 0 while there is no font.
 extern unsigned int g_nFontBase;
-// Measurements of codes 0..254, filled when the font is built.
+// Measurements of codes 0..254, filled when the font is created.
 extern plat::GlyphMetrics g_GlyphMetrics[256];
 
-// Builds the 256 glyph display lists (the GL context must be current).
+// Reserves the 256 glyph display lists, measures every code and compiles the lists of the codes
+// the help text uses (the GL context must be current).
 void CreateOutlineFont();
+// Compiles the lists of the codes in `text` that have none yet; PrintOutline does this itself,
+// so only a caller of the lists' own glCallList needs it (the GL context must be current).
+void BuildGlyphLists(const char* text);
 // Deletes them again (the GL context must be current); nothing without a font.
 void DeleteOutlineFont();
 // Formats like printf into 256 characters and draws the text at the current position.

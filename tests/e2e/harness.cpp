@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "processes.h"
+
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -30,59 +32,6 @@ namespace e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<char*> CStrings(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// fork + exec with stdout/stderr redirected; `keepFd` stays open in the child. The child gets
-// its own process group so that ending it ends whatever it started.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int outFd, int errFd,
-            int keepFd = -1) {
-  std::vector<char*> args = CStrings(argv);
-  std::vector<char*> envp = CStrings(env);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  setpgid(0, 0);
-  const int devnull = open("/dev/null", O_RDWR);
-  dup2(devnull, 0);
-  dup2(outFd >= 0 ? outFd : devnull, 1);
-  dup2(errFd >= 0 ? errFd : devnull, 2);
-  for (int fd = 3; fd < 1024; ++fd) {
-    if (fd != keepFd) close(fd);
-  }
-  execvpe(args[0], args.data(), envp.data());
-  _exit(127);
-}
-
-bool WaitPid(pid_t pid, Ms timeout, int* status) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    int raw = 0;
-    const pid_t r = waitpid(pid, &raw, WNOHANG);
-    if (r == pid) {
-      if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      return true;
-    }
-    if (r < 0) return false;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(Ms{10});
-  }
-}
-
-// Ends a child and its process group, politely first.
-void Stop(pid_t pid, int firstSignal) {
-  if (pid <= 0) return;
-  kill(-pid, firstSignal);
-  kill(pid, firstSignal);
-  if (WaitPid(pid, Ms{3000}, nullptr)) return;
-  kill(-pid, SIGKILL);
-  kill(pid, SIGKILL);
-  WaitPid(pid, Ms{3000}, nullptr);
-}
 
 // This process's environment with DISPLAY pointing at `display`.
 std::vector<std::string> EnvironmentWithDisplay(const std::string& display) {
@@ -115,13 +64,13 @@ std::string WholeFile(const std::string& path) {
   return text.str();
 }
 
+}  // namespace
+
 std::string CurrentTestName() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
   if (!info) return "e2e";
   return Sanitised(std::string(info->test_suite_name()) + "." + info->name());
 }
-
-}  // namespace
 
 std::uint32_t Image::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -366,32 +315,7 @@ bool Session::IsRunning(pid_t pid) {
 }
 
 bool Session::RunTool(const std::vector<std::string>& argv, std::string* out, Ms timeout) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t pid = Spawn(argv, EnvironmentWithDisplay(display_), fds[1], -1);
-  close(fds[1]);
-  std::string text;
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<Ms>(deadline - Clock::now()).count();
-    if (left <= 0) break;
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) break;
-    char buf[4096];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
-  int status = -1;
-  const auto left =
-      std::max<Ms::rep>(0, std::chrono::duration_cast<Ms>(deadline - Clock::now()).count());
-  if (!WaitPid(pid, Ms{left}, &status)) {
-    Stop(pid, SIGKILL);
-    return false;
-  }
-  if (out) *out = text;
-  return status == 0;
+  return RunToCompletion(argv, EnvironmentWithDisplay(display_), out, timeout);
 }
 
 bool Session::GetWindowInfo(unsigned long id, WindowInfo* out) {
@@ -477,40 +401,43 @@ std::string Session::Screenshot(const std::string& name) {
   return ok ? png : std::string();
 }
 
+Image ReadPpm(const std::string& path) {
+  Image image;
+  std::ifstream in(path, std::ios::binary);
+  // Header fields may be separated by comments ("# ..." up to the end of the line).
+  auto field = [&in]() {
+    std::string token;
+    while (in && token.empty()) {
+      in >> std::ws;
+      if (in.peek() == '#') {
+        std::string comment;
+        std::getline(in, comment);
+      } else {
+        in >> token;
+      }
+    }
+    return token;
+  };
+  const std::string magic = field();
+  image.width = std::atoi(field().c_str());
+  image.height = std::atoi(field().c_str());
+  const int maxval = std::atoi(field().c_str());
+  in.get();
+  if (magic != "P6" || maxval != 255 || image.width <= 0 || image.height <= 0) return Image{};
+  image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+  in.read(reinterpret_cast<char*>(image.rgb.data()),
+          static_cast<std::streamsize>(image.rgb.size()));
+  if (!in) return Image{};
+  return image;
+}
+
 Image Session::Capture() {
   Image image;
   const std::string xwd = home_ + "/capture.xwd";
   const std::string ppm = home_ + "/capture.ppm";
   if (RunTool({"xwd", "-root", "-silent", "-out", xwd}) &&
       RunTool({"convert", xwd, "-depth", "8", "ppm:" + ppm})) {
-    std::ifstream in(ppm, std::ios::binary);
-    // Header fields may be separated by comments ("# ..." up to the end of the line).
-    auto field = [&in]() {
-      std::string token;
-      while (in && token.empty()) {
-        in >> std::ws;
-        if (in.peek() == '#') {
-          std::string comment;
-          std::getline(in, comment);
-        } else {
-          in >> token;
-        }
-      }
-      return token;
-    };
-    const std::string magic = field();
-    image.width = std::atoi(field().c_str());
-    image.height = std::atoi(field().c_str());
-    const int maxval = std::atoi(field().c_str());
-    in.get();
-    if (magic == "P6" && maxval == 255 && image.width > 0 && image.height > 0) {
-      image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-      in.read(reinterpret_cast<char*>(image.rgb.data()),
-              static_cast<std::streamsize>(image.rgb.size()));
-      if (!in) image = Image{};
-    } else {
-      image = Image{};
-    }
+    image = ReadPpm(ppm);
   }
   unlink(xwd.c_str());
   unlink(ppm.c_str());

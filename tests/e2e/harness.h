@@ -33,6 +33,12 @@ struct Image {
   std::uint32_t At(int x, int y) const;
 };
 
+// The running test as "Suite.Name", fit for a file name: artifacts are named after it.
+std::string CurrentTestName();
+
+// A binary PPM (P6, 8 bits a channel) read from a file; an empty image when it is not one.
+Image ReadPpm(const std::string& path);
+
 // A desktop of `count` monitors of 1920 x 1080 side by side, the first one primary, on a real
 // Xorg server with its dummy video driver: Xvfb shows SDL only one display.
 struct SideBySideMonitors {

@@ -264,13 +264,15 @@ TEST_F(SettingsWindowTest, AFilePickThatDoesNotDecodeIsRefusedWithItsReason) {
     Focus(chooser.id);
     Keys({"ctrl+l"});
     ASSERT_TRUE(s_.RunTool({"xdotool", "type", "--delay", "5", path}));
-    // The location bar may take the first Return for its completion.
-    for (int i = 0; i < 5 && !s_.FindWindows("Add Pictures").empty(); ++i) {
+    // The location bar may take the first Return for its completion: another Return, until
+    // the chooser is gone.
+    Focus(chooser.id);
+    Keys({"Return"});
+    for (int i = 0; i < 4 && !s_.WaitForNoWindow("Add Pictures", Ms{1500}); ++i) {
       Focus(chooser.id);
       Keys({"Return"});
-      s_.WaitForNoWindow("Add Pictures", Ms{1000});
     }
-    ASSERT_TRUE(s_.FindWindows("Add Pictures").empty());
+    ASSERT_TRUE(s_.WaitForNoWindow("Add Pictures", Ms{3000}));
     if (path == broken) {
       Answer("Not Added", "Return");
       EXPECT_TRUE(s_.WaitForNoWindow("Not Added", Ms{5000}));

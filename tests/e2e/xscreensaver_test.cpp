@@ -114,8 +114,11 @@ class XScreenSaverDaemon : public ::testing::Test {
       ASSERT_EQ(chown(dir.c_str(), uid_, gid_), 0);
     }
     std::string out;
-    ASSERT_TRUE(s_.RunTool({"cmake", "--install", QUILLFIN_BUILD_DIR, "--prefix", prefix_}, &out,
-                           Ms{120000}))
+    // Named by component, the install keeps its list of files in a manifest of its own, so the
+    // Makefile's install and uninstall of the same build, run beside this test, never read it.
+    ASSERT_TRUE(s_.RunTool({"cmake", "--install", QUILLFIN_BUILD_DIR, "--component", "Unspecified",
+                            "--prefix", prefix_},
+                           &out, Ms{120000}))
         << out;
     ASSERT_EQ(access(InstalledProgram(prefix_).c_str(), X_OK), 0);
     const std::string settings = home_ + "/.xscreensaver";

@@ -42,7 +42,7 @@ class HelpText : public ::testing::Test {
     CreateOutlineFont();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("building the 255 glyph lists took %.1f ms\n", ms);
+    std::printf("creating the outline font took %.1f ms\n", ms);
     ASSERT_NE(g_nFontBase, 0u);
   }
   void TearDown() override { glFinish(); }
@@ -69,6 +69,44 @@ TEST_F(HelpText, FourLinesOfWhiteTextInTheScene) {
   StepAndDrawHelp(showHelp, helpFrames);
   EXPECT_EQ(showHelp, 0);
   EXPECT_EQ(WhitePixels(gl_, 0, 0, kW, kH), 0);
+}
+
+// How far the code's own list moves the pen, from the identity.
+float ListAdvance(unsigned char c) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glCallList(g_nFontBase + c);
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  return m[12];
+}
+
+TEST_F(HelpText, CompilesTheCodesItsLinesUseAndOthersWhenATextNeedsThem) {
+  // 'F' opens the title; no line holds a 'Z' or an e acute, whose lists stay empty until a
+  // text draws them.
+  EXPECT_NEAR(ListAdvance('F'), g_GlyphMetrics['F'].advanceX, 1e-5f);
+  const unsigned char others[] = {'Z', 0xE9};
+  float advance = 0.0f;
+  for (unsigned char c : others) {
+    EXPECT_EQ(ListAdvance(c), 0.0f) << int(c);
+    EXPECT_GT(g_GlyphMetrics[c].advanceX, 0.0f) << "measured all the same: " << int(c);
+    advance += g_GlyphMetrics[c].advanceX;
+  }
+  glLoadIdentity();
+  PrintOutline("Z\xE9");
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  EXPECT_NEAR(m[12], advance, 1e-5f) << "each glyph moved the pen by its advance";
+  for (unsigned char c : others)
+    EXPECT_NEAR(ListAdvance(c), g_GlyphMetrics[c].advanceX, 1e-5f) << int(c);
+
+  // Deleted and created again, as in a new context: the lines' codes only.
+  DeleteOutlineFont();
+  CreateOutlineFont();
+  EXPECT_NEAR(ListAdvance('F'), g_GlyphMetrics['F'].advanceX, 1e-5f);
+  EXPECT_EQ(ListAdvance('Z'), 0.0f);
+  BuildGlyphLists("Z");
+  EXPECT_NEAR(ListAdvance('Z'), g_GlyphMetrics['Z'].advanceX, 1e-5f);
 }
 
 TEST_F(HelpText, ExtrudedGlyphsSeenFromAnAngle) {
@@ -131,6 +169,10 @@ class Glyphs : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(gl_.ok());
     CreateOutlineFont();
+    // Every code, for the cases that call the lists themselves.
+    std::string codes;
+    for (int c = 1; c < 256; ++c) codes += static_cast<char>(c);
+    BuildGlyphLists(codes.c_str());
   }
   void TearDown() override { glFinish(); }
   // Whether the pixel at a point of the glyph's ink box (fractions from its bottom-left) is lit.

@@ -7,7 +7,12 @@
 #include <fstream>
 #include <map>
 #include <optional>
+// GCC 12 sees its own std::function inside libstdc++'s regex automaton as "maybe
+// uninitialized" once AddressSanitizer instruments it; the code is libstdc++'s, not ours.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
 #include <vector>
