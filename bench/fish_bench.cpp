@@ -25,7 +25,7 @@ struct School {
 
 // The pass's step: every fish's step, then the separation pass after each.
 void SimulateFrame(School& school) {
-  StepFishPass(school.fish, kMaxFish, school.frame);
+  StepFishPass(school.fish, g_nFishCount, kMaxFish, school.frame);
   benchmark::DoNotOptimize(school.frame);
 }
 
@@ -64,7 +64,7 @@ void BM_FishPassSubmitted(benchmark::State& state) {
   static School school;
   for (auto _ : state) {
     SetUpFrameView(64, 64);
-    StepFishPass(school.fish, kMaxFish, school.frame);
+    StepFishPass(school.fish, g_nFishCount, kMaxFish, school.frame);
     DrawFishPass(school.fish, tex, school.frame);
     glFinish();
   }

@@ -46,8 +46,9 @@ void WriteList(const std::string& count, int keys) {
 void LoadList(benchmark::State& state, const std::string& count, int keys) {
   WriteList(count, keys);
   SilentPlayback playback;
+  CSoundChoice sound;
   for (auto _ : state) {
-    CCustomMusicDlg dlg(playback);
+    CCustomMusicDlg dlg(sound, playback);
     dlg.Create(nullptr);
     const int tracks = dlg.TrackCount();
     benchmark::DoNotOptimize(tracks);

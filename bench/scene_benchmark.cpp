@@ -1,5 +1,5 @@
 // quillfin-bench: CPU and wall time of the aquarium's own frames (the view's scene built and
-// drawn by the view's RenderFrame in the program's own frame window), the floor under them, the
+// drawn by the view's RenderFrame in the program's own main window), the floor under them, the
 // simulation alone, the frame at a tiny viewport, start-up and memory of the real program, its
 // frame pacing, and a pixel record of frames that proves a change left every pixel as it was.
 //
@@ -18,21 +18,27 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/aquarium_app.h"
+#include "app/display_window.h"
 #include "app/main_frame.h"
+#include "app/run_mode.h"
+#include "app/saver_view.h"
 #include "embedded_resources.h"
 #include "fish/population.h"
 #include "platform/app.h"
+#include "platform/rand.h"
 #include "platform/screen.h"
 #include "private_display.h"
 #include "program_run.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 #include "scene_steps.h"
+#include "settings/settings.h"
 #include "window_pixels.h"
 
 namespace {
@@ -53,37 +59,47 @@ struct Options {
   std::string recordPixels, checkPixels, dumpDir;
   int coverEvery = 0;
   bool checkWindow = false;
+  std::string role = "primary";
+  int checkFrom = 0;
 };
 
 void Usage(FILE* to) {
-  std::fprintf(to,
-               "usage: quillfin-bench [--size WxH] [--frames N] [--fish N] [--warmup N]\n"
-               "                      [--rounds R] [--threads N] [--display] [--hardware]\n"
-               "                      [--startup-runs N] [--program PATH]\n"
-               "       quillfin-bench --pacing SECONDS [--size WxH] [--threads N]\n"
-               "       quillfin-bench --record-pixels FILE | --check-pixels FILE\n"
-               "                      [--size WxH] [--frames N] [--dump-dir DIR]\n"
-               "  --size WxH        window (and private screen) size, default 1920x1080\n"
-               "  --frames N        measured frames per figure, default 300\n"
-               "  --fish N          fish spread over the ten species, 0..50, default 50\n"
-               "  --warmup N        frames before measuring, default 250\n"
-               "  --rounds R        frames and floor frames alternate in R blocks, default 5\n"
-               "  --threads N       LP_NUM_THREADS for llvmpipe, default 2\n"
-               "  --display         draw on $DISPLAY instead of a private Xvfb\n"
-               "  --hardware        do not force Mesa's llvmpipe\n"
-               "  --startup-runs N  start-ups of the real program to time, default 5 (0: none)\n"
-               "  --program PATH    the aquarium executable, default " QF_PROGRAM_PATH
-               "\n"
-               "  --pacing S        only run the real program S seconds (after its first 210\n"
-               "                    frames, which show the help text) and report the\n"
-               "                    intervals between its swaps\n"
-               "  --record-pixels F write a hash of every frame's pixels to F\n"
-               "  --check-pixels F  compare every frame's pixels with such a record\n"
-               "  --dump-dir DIR    also save the first, middle and last frame as PPM\n"
-               "  --cover-every N   with the pixel record: every N frames put a window over the\n"
-               "                    view for N/5 frames, as a menu would be\n"
-               "  --check-window    with the pixel record: also compare what the server shows\n"
-               "                    of the window with the frame drawn\n");
+  std::fprintf(
+      to,
+      "usage: quillfin-bench [--size WxH] [--frames N] [--fish N] [--warmup N]\n"
+      "                      [--rounds R] [--threads N] [--display] [--hardware]\n"
+      "                      [--startup-runs N] [--program PATH]\n"
+      "       quillfin-bench --pacing SECONDS [--size WxH] [--threads N]\n"
+      "       quillfin-bench --record-pixels FILE | --check-pixels FILE\n"
+      "                      [--size WxH] [--frames N] [--dump-dir DIR]\n"
+      "  --size WxH        window (and private screen) size, default 1920x1080\n"
+      "  --frames N        measured frames per figure, default 300\n"
+      "  --fish N          fish spread over the ten species, 0..50, default 50\n"
+      "  --warmup N        frames before measuring, default 250\n"
+      "  --rounds R        frames and floor frames alternate in R blocks, default 5\n"
+      "  --threads N       LP_NUM_THREADS for llvmpipe, default 2\n"
+      "  --display         draw on $DISPLAY instead of a private Xvfb\n"
+      "  --hardware        do not force Mesa's llvmpipe\n"
+      "  --startup-runs N  start-ups of the real program to time, default 5 (0: none)\n"
+      "  --program PATH    the aquarium executable, default " QF_PROGRAM_PATH
+      "\n"
+      "  --pacing S        only run the real program S seconds (after its first 210\n"
+      "                    frames, which show the help text) and report the\n"
+      "                    intervals between its swaps\n"
+      "  --record-pixels F write a hash of every frame's pixels to F\n"
+      "  --check-pixels F  compare every frame's pixels with such a record\n"
+      "  --dump-dir DIR    also save the first, middle and last frame as PPM\n"
+      "  --cover-every N   with the pixel record: every N frames put a window over the\n"
+      "                    view for N/5 frames, as a menu would be\n"
+      "  --check-window    with the pixel record: also compare what the server shows\n"
+      "                    of the window with the frame drawn\n"
+      "  --role R          with the pixel record: whose frames, primary (the main\n"
+      "                    window, default), saver (a saver copy in a window of\n"
+      "                    another client) or extra-display (the window on a further\n"
+      "                    display)\n"
+      "  --check-from N    with --check-pixels: compare the frames from frame N on, those\n"
+      "                    the record's role draws as this one does (the others show\n"
+      "                    no help text, and a saver copy's first frame is unfogged)\n");
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -154,6 +170,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.dumpDir = next;
     } else if (a == "--cover-every") {
       ok = ParseInt(next, 2, 1000000, o.coverEvery);
+    } else if (a == "--role") {
+      o.role = next;
+      ok = o.role == "primary" || o.role == "saver" || o.role == "extra-display";
+    } else if (a == "--check-from") {
+      ok = ParseInt(next, 1, 1000000, o.checkFrom);
     } else {
       std::fprintf(stderr, "quillfin-bench: unknown option %s\n", a.c_str());
       return false;
@@ -244,10 +265,42 @@ class FreshHome {
   std::string path_;
 };
 
-// The program's own frame and view, made the way the application makes them, minus the
+// A host whose frames the pixel record reads, one step a frame, with its GL context current.
+class PixelHost {
+ public:
+  virtual ~PixelHost() = default;
+  virtual CSceneDriver& Driver() = 0;
+  // One frame of one step, as the host draws it.
+  virtual void DrawOne() = 0;
+  // The window system's news; a paint or an exposure has the next frame drawn whole.
+  virtual void Drain() = 0;
+  // Paints and exposures so far.
+  virtual long Paints() const = 0;
+  // The SDL window the frames are shown in.
+  virtual SDL_Window* Shown() { return SDL_GL_GetCurrentWindow(); }
+};
+
+// Window-system messages are handled; the host's own ticks are dropped and a paint runs `paint`,
+// which validates without drawing and has the next frame drawn whole, as a paint draws it:
+// the benchmark decides when a frame is drawn. The messages handled.
+template <class Paint>
+long DrainMessages(plat::App& app, Paint paint) {
+  plat::Message m;
+  long n = 0;
+  for (; n < 256 && app.PeekMessage(&m, nullptr, 0, UINT32_MAX, true); ++n) {
+    if (m.message == plat::kMsgPaint) {
+      paint();
+    } else if (m.message != plat::kMsgTimer) {
+      app.DispatchMessage(m);
+    }
+  }
+  return n;
+}
+
+// The program's own main window and view, made the way the application makes them, minus the
 // single-instance locks (a benchmark may run beside the aquarium) and minus the message loop:
 // the benchmark draws the frames itself, as fast as they come.
-class SceneWindow {
+class SceneWindow : public PixelHost {
  public:
   bool Open(int width, int height) {
     if (!app_.StartVideo()) {
@@ -259,7 +312,7 @@ class SceneWindow {
     // Every pixel as the base draws it, whatever the renderer: no multisampling.
     frame_->m_wndView.m_msaaOption = 0;
     app_.SetMainWindow(frame_.get());
-    if (!frame_->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
+    if (!frame_->LoadWindow(res::kMainWindowIcon, res::kAppName, plat::kStyleOverlappedWindow))
       return false;
     frame_->CenterWindow();
     frame_->UpdateWindow();
@@ -278,26 +331,19 @@ class SceneWindow {
   }
   CAquariumView& View() { return frame_->m_wndView; }
   CMainFrame& Frame() { return *frame_; }
+  CSceneDriver& Driver() override { return View().m_driver; }
+  void DrawOne() override { Draw(1); }
 
-  // Window-system messages are handled; the view's own ticks are dropped and its paints
-  // validated without drawing, because the benchmark decides when a frame is drawn.
-  void Drain() {
-    plat::Message m;
-    for (int n = 0; n < 256 && app_.PeekMessage(&m, nullptr, 0, UINT32_MAX, true); ++n) {
-      ++drained_;
-      if (m.message == plat::kMsgPaint) {
-        // The next frame is drawn whole, as the view's paint would draw it.
-        frame_->Validate();
-        View().Validate();
-        View().m_presenter.Invalidate();
-        ++paints_;
-      } else if (m.message != plat::kMsgTimer) {
-        app_.DispatchMessage(m);
-      }
-    }
+  void Drain() override {
+    drained_ += DrainMessages(app_, [this] {
+      frame_->Validate();
+      View().Validate();
+      View().m_driver.Expose();
+      ++paints_;
+    });
   }
   long Drained() const { return drained_; }
-  long Paints() const { return paints_; }
+  long Paints() const override { return paints_; }
   void Draw(int count) {
     for (int i = 0; i < count; ++i) {
       View().RenderFrame();
@@ -309,6 +355,95 @@ class SceneWindow {
   plat::App app_;
   std::unique_ptr<CMainFrame> frame_;
   long drained_ = 0;
+  long paints_ = 0;
+};
+
+// A saver copy as a screensaver daemon starts it: drawing into a window that another client
+// (here the benchmark's own connection) made and mapped over the screen.
+class SaverCopy : public PixelHost {
+ public:
+  bool Open(int width, int height) {
+    daemon_ = std::make_unique<DaemonWindow>(width, height);
+    if (daemon_->Id() == 0) return false;
+    RunChoice choice;
+    choice.saver = true;
+    choice.windowId = daemon_->Id();
+    saver_ = std::make_unique<CSaverView>(CommandLine{}, choice);
+    if (saver_->Start() != 0) return false;
+    SDL_GL_SetSwapInterval(0);
+    Drain();
+    return true;
+  }
+  CSceneDriver& Driver() override { return saver_->m_driver; }
+  // The cover's window surface may have made a context of SDL's own current.
+  void DrawOne() override {
+    saver_->m_glContext.MakeCurrent(saver_->m_window);
+    saver_->m_driver.DrawFrame(1);
+  }
+  SDL_Window* Shown() override { return saver_->m_window.NativeWindow(); }
+  // What the copy's frame loop does with the window's news before each frame.
+  void Drain() override {
+    switch (saver_->m_window.Poll()) {
+      case plat::ForeignWindow::Change::kResized:
+        saver_->OnSize(saver_->m_window.Width(), saver_->m_window.Height());
+        break;
+      case plat::ForeignWindow::Change::kExposed:
+        saver_->m_driver.Expose();
+        ++paints_;
+        break;
+      default:
+        break;
+    }
+  }
+  long Paints() const override { return paints_; }
+
+ private:
+  std::unique_ptr<DaemonWindow> daemon_;
+  std::unique_ptr<CSaverView> saver_;  // goes before the window it draws into
+  long paints_ = 0;
+};
+
+// The window the program opens on a further display, over the private screen. The settings are
+// loaded first, as the main window's scene has loaded them in the program. The main view is
+// never made, but its scene's fish took the sequence's first random numbers when it was
+// constructed: the sequence starts again, so this scene draws the aquarium that a main window's
+// scene, the first in its process, draws.
+class DisplayCopy : public PixelHost {
+ public:
+  bool Open(int width, int height) {
+    if (!app_.StartVideo()) {
+      std::fprintf(stderr, "quillfin-bench: SDL video: %s\n", SDL_GetError());
+      return false;
+    }
+    plat::Screen::SetOffscreenSize(width, height);
+    LoadSettings();
+    plat::SeedRand(1);
+    window_ = std::make_unique<CDisplayWindow>(mainView_);
+    if (!window_->Open(plat::Rect{0, 0, width, height}, 0)) return false;
+    window_->ShowWindow(plat::ShowCommand::kShowNoActivate);
+    SDL_GL_SetSwapInterval(0);
+    Drain();
+    return true;
+  }
+  ~DisplayCopy() {
+    window_.reset();
+    app_.StopVideo();
+  }
+  CSceneDriver& Driver() override { return window_->m_driver; }
+  void DrawOne() override { window_->m_driver.DrawFrame(1); }
+  void Drain() override {
+    DrainMessages(app_, [this] {
+      window_->Validate();
+      window_->m_driver.Expose();
+      ++paints_;
+    });
+  }
+  long Paints() const override { return paints_; }
+
+ private:
+  plat::App app_;
+  CAquariumView mainView_;  // never created: no multisampling
+  std::unique_ptr<CDisplayWindow> window_;
   long paints_ = 0;
 };
 
@@ -372,14 +507,18 @@ void WritePpm(const std::string& path, int w, int h, const std::vector<unsigned 
 // swap, so it is read from the back buffer, which llvmpipe's software path leaves holding the
 // frame it has just shown (its front buffer reads back black under Xvfb). plat::Rand is never
 // seeded by the program, so two builds that draw the same thing give the same record.
-int RunPixels(const Options& o, SceneWindow& window) {
-  CAquariumView& view = window.View();
-  const int w = view.m_scene.m_nViewWidth, h = view.m_scene.m_nViewHeight;
+int RunPixels(const Options& o, PixelHost& host) {
+  const CAquariumScene& scene = host.Driver().m_scene;
+  const int w = scene.m_nViewWidth, h = scene.m_nViewHeight;
   std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
-  std::vector<std::string> expected;
+  // The record's lines by frame number.
+  std::map<int, std::string> expected;
   if (!o.checkPixels.empty()) {
     std::ifstream in(o.checkPixels);
-    for (std::string line; std::getline(in, line);) expected.push_back(line);
+    for (std::string line; std::getline(in, line);) {
+      int number = 0;
+      if (std::sscanf(line.c_str(), "frame %d", &number) == 1) expected[number] = line;
+    }
     if (expected.empty()) {
       std::fprintf(stderr, "quillfin-bench: no record in %s\n", o.checkPixels.c_str());
       return 2;
@@ -387,13 +526,13 @@ int RunPixels(const Options& o, SceneWindow& window) {
   }
   std::ofstream record;
   if (!o.recordPixels.empty()) record.open(o.recordPixels);
-  const int first = view.m_scene.m_nWarmup;  // frames the window's own first paint drew
-  int differing = 0, firstDiffering = 0;
+  const int first = scene.m_nWarmup;  // frames the window's own first paint drew
+  int compared = 0, missing = 0, differing = 0, firstDiffering = 0;
   int windowCompared = 0, windowDiffering = 0, firstWindowDiffering = 0, covered = 0;
   WindowPixels screen;
   std::vector<unsigned char> shown;
   std::unique_ptr<CoverWindow> cover;
-  const long paints0 = window.Paints();
+  const long paints0 = host.Paints();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   for (int f = 0; f < o.frames; ++f) {
@@ -405,11 +544,12 @@ int RunPixels(const Options& o, SceneWindow& window) {
         ++covered;
       }
       if (phase == start + std::max(1, o.coverEvery / 5)) cover.reset();
-      window.Drain();
+      host.Drain();
     }
-    window.Draw(1);
+    host.DrawOne();
+    if (o.coverEvery == 0) host.Drain();
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    if (o.checkWindow && screen.ok() && screen.Read(SDL_GL_GetCurrentWindow(), w, h, shown)) {
+    if (o.checkWindow && screen.ok() && screen.Read(host.Shown(), w, h, shown)) {
       // The server shows what the frame drew, wherever no other window lies over it.
       bool same = true;
       for (int y = 0; y < h && same; ++y) {
@@ -425,23 +565,30 @@ int RunPixels(const Options& o, SceneWindow& window) {
       ++windowCompared;
       if (!same && windowDiffering++ == 0) firstWindowDiffering = first + f + 1;
     }
+    const int number = first + f + 1;
     char line[96];
-    std::snprintf(line, sizeof line, "frame %d %dx%d %016llx", first + f + 1, w, h,
+    std::snprintf(line, sizeof line, "frame %d %dx%d %016llx", number, w, h,
                   static_cast<unsigned long long>(Fnv1a(rgb)));
     if (record.is_open()) record << line << "\n";
-    if (!expected.empty()) {
-      const bool same = static_cast<std::size_t>(f) < expected.size() && expected[f] == line;
-      if (!same && differing++ == 0) firstDiffering = first + f + 1;
+    if (!expected.empty() && number >= o.checkFrom) {
+      const auto it = expected.find(number);
+      if (it == expected.end()) {
+        ++missing;
+      } else {
+        ++compared;
+        if (it->second != line && differing++ == 0) firstDiffering = number;
+      }
     }
     if (!o.dumpDir.empty() && (f == 0 || f == o.frames / 2 || f == o.frames - 1)) {
       std::filesystem::create_directories(o.dumpDir);
-      WritePpm(o.dumpDir + "/frame" + std::to_string(first + f + 1) + ".ppm", w, h, rgb);
+      WritePpm(o.dumpDir + "/frame" + std::to_string(number) + ".ppm", w, h, rgb);
     }
   }
+  std::printf("pixel_role: %s\n", o.role.c_str());
   std::printf("pixel_frames: %d\n", o.frames);
   if (o.coverEvery > 0) {
     std::printf("pixel_covered_times: %d\n", covered);
-    std::printf("pixel_paints_after_cover: %ld\n", window.Paints() - paints0);
+    std::printf("pixel_paints_after_cover: %ld\n", host.Paints() - paints0);
   }
   if (o.checkWindow) {
     std::printf("window_frames_compared: %d\n", windowCompared);
@@ -449,14 +596,18 @@ int RunPixels(const Options& o, SceneWindow& window) {
     if (windowDiffering) std::printf("window_first_differing_frame: %d\n", firstWindowDiffering);
   }
   if (expected.empty()) return windowDiffering ? 1 : 0;
-  if (static_cast<std::size_t>(o.frames) != expected.size()) {
+  if (o.checkFrom == 0 && static_cast<std::size_t>(o.frames) != expected.size()) {
     std::printf("pixel_check: record holds %zu frames, drew %d\n", expected.size(), o.frames);
     return 1;
   }
+  if (o.checkFrom > 0) std::printf("pixel_compared_from_frame: %d\n", o.checkFrom);
+  std::printf("pixel_frames_compared: %d\n", compared);
+  if (missing) std::printf("pixel_frames_not_in_record: %d\n", missing);
   std::printf("pixel_frames_differing: %d\n", differing);
   if (differing) std::printf("pixel_first_differing_frame: %d\n", firstDiffering);
-  std::printf("pixel_check: %s\n", differing ? "DIFFERENT" : "identical");
-  return differing || windowDiffering ? 1 : 0;
+  const bool fail = differing || missing || compared == 0;
+  std::printf("pixel_check: %s\n", fail ? "DIFFERENT" : "identical");
+  return fail || windowDiffering ? 1 : 0;
 }
 
 // Draws `frames` frames both ways: as the view shows them (only what changed redrawn over the
@@ -465,7 +616,7 @@ int RunPixels(const Options& o, SceneWindow& window) {
 // what the view would really have. Returns the frames that differed.
 int CompareDamageFrames(SceneWindow& window, int frames) {
   CAquariumView& view = window.View();
-  const int w = view.m_scene.m_nViewWidth, h = view.m_scene.m_nViewHeight;
+  const int w = view.m_driver.m_scene.m_nViewWidth, h = view.m_driver.m_scene.m_nViewHeight;
   std::vector<unsigned char> shown(static_cast<std::size_t>(w) * h * 3), whole(shown.size());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -473,9 +624,9 @@ int CompareDamageFrames(SceneWindow& window, int frames) {
   int differing = 0, partial = 0;
   for (int f = 0; f < frames; ++f) {
     window.Draw(1);
-    partial += view.m_presenter.LastFrameWhole() ? 0 : 1;
+    partial += view.m_driver.m_presenter.LastFrameWhole() ? 0 : 1;
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
-    view.m_scene.DrawScene();
+    view.m_driver.m_scene.DrawScene();
     glFinish();
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, whole.data());
     if (shown == whole) continue;
@@ -508,21 +659,21 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   std::vector<double> damageShare, damageRects;
   int partial = 0, restored = 0;
   const double viewArea =
-      static_cast<double>(view.m_scene.m_nViewWidth) * view.m_scene.m_nViewHeight;
+      static_cast<double>(view.m_driver.m_scene.m_nViewWidth) * view.m_driver.m_scene.m_nViewHeight;
   const int perRound = std::max(1, o.frames / o.rounds);
   for (int r = 0; r < o.rounds; ++r) {
     for (int i = 0; i < perRound; ++i) {
       frame.Time([&] { window.Draw(1); });
-      const CFramePresenter& p = view.m_presenter;
+      const CFramePresenter& p = view.m_driver.m_presenter;
       partial += p.LastFrameWhole() ? 0 : 1;
-      restored += view.m_scene.LastDrawRestored() ? 1 : 0;
+      restored += view.m_driver.m_presenter.LastFrameRestored() ? 1 : 0;
       damageShare.push_back(static_cast<double>(p.LastDamageArea()) / viewArea);
       damageRects.push_back(p.LastRectCount());
     }
     // The same build, every frame drawn and shown whole.
-    view.m_presenter.SetWholeFramesOnly(true);
+    view.m_driver.m_presenter.SetWholeFramesOnly(true);
     for (int i = 0; i < perRound; ++i) whole.Time([&] { window.Draw(1); });
-    view.m_presenter.SetWholeFramesOnly(false);
+    view.m_driver.m_presenter.SetWholeFramesOnly(false);
     for (int i = 0; i < perRound; ++i)
       floor.Time([&] {
         DrawFloorFrame(view);
@@ -539,7 +690,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   Figure("full_frame_cpu_ms_median", Median(whole.cpuMs));
   Figure("full_frame_wall_ms_median", Median(whole.wallMs));
   Figure("frame_to_full_frame_cpu_ratio", Median(frame.cpuMs) / Median(whole.cpuMs), 2);
-  std::printf("damage_show_method: %s\n", view.m_presenter.ShowMethod());
+  std::printf("damage_show_method: %s\n", view.m_driver.m_presenter.ShowMethod());
   Figure("damage_partial_frames", partial, 0);
   // Part frames whose backdrop layers came back from the cache rather than being drawn.
   Figure("damage_restored_frames", restored, 0);
@@ -564,7 +715,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   // is building and submitting the geometry, and the driver's share of the frame.
   window.Frame().MoveWindow(plat::Rect{0, 0, 64, 64});
   window.Drain();
-  view.m_scene.Resize(64, 64);
+  view.m_driver.m_scene.Resize(64, 64);
   window.Draw(20);
   int drawableW = 0, drawableH = 0;
   SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableW, &drawableH);
@@ -642,8 +793,23 @@ int main(int argc, char** argv) {
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);
   plat::Resources::Install(table, count);
+  const bool pixels = !o.recordPixels.empty() || !o.checkPixels.empty();
+  if (o.role != "primary" && !pixels) {
+    std::fprintf(stderr, "quillfin-bench: --role is for the pixel record\n");
+    return 2;
+  }
+  if (o.role == "saver") {
+    SaverCopy saver;
+    if (!saver.Open(o.width, o.height)) return 1;
+    return RunPixels(o, saver);
+  }
+  if (o.role == "extra-display") {
+    DisplayCopy display;
+    if (!display.Open(o.width, o.height)) return 1;
+    return RunPixels(o, display);
+  }
   SceneWindow window;
   if (!window.Open(o.width, o.height)) return 1;
-  if (!o.recordPixels.empty() || !o.checkPixels.empty()) return RunPixels(o, window);
+  if (pixels) return RunPixels(o, window);
   return RunFrames(o, window, home, display);
 }

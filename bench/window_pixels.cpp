@@ -1,4 +1,5 @@
-// WindowPixels over Xlib's XGetImage; CoverWindow over an SDL window's software surface.
+// WindowPixels over Xlib's XGetImage; CoverWindow over an SDL window's software surface;
+// DaemonWindow over Xlib.
 #include "window_pixels.h"
 
 #include <SDL.h>
@@ -70,4 +71,24 @@ CoverWindow::~CoverWindow() {
 bool CoverWindow::Covers(int x, int y, int height) const {
   const int top = height - 1 - y;  // from the top, as X counts
   return window_ && x >= x_ && x < x_ + width_ && top >= y_ && top < y_ + height_;
+}
+
+struct DaemonWindow::Connection {
+  Display* display = nullptr;
+};
+
+DaemonWindow::DaemonWindow(int width, int height) : x_(new Connection) {
+  x_->display = XOpenDisplay(getenv("DISPLAY"));
+  if (!x_->display) return;
+  window_ =
+      XCreateSimpleWindow(x_->display, DefaultRootWindow(x_->display), 0, 0,
+                          static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+  XMapWindow(x_->display, window_);
+  XSync(x_->display, False);
+}
+
+DaemonWindow::~DaemonWindow() {
+  if (!x_->display) return;
+  if (window_) XDestroyWindow(x_->display, window_);
+  XCloseDisplay(x_->display);
 }

@@ -38,3 +38,20 @@ class CoverWindow {
   SDL_Window* window_ = nullptr;
   int x_, y_, width_, height_;
 };
+
+// A plain window over the screen's top left corner, made and mapped over an X connection of its
+// own, as a screensaver daemon makes the window its saver draws into; gone with the object.
+class DaemonWindow {
+ public:
+  DaemonWindow(int width, int height);
+  ~DaemonWindow();
+  DaemonWindow(const DaemonWindow&) = delete;
+  DaemonWindow& operator=(const DaemonWindow&) = delete;
+  // The X window, 0 when it could not be made.
+  unsigned long Id() const { return window_; }
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> x_;
+  unsigned long window_ = 0;
+};

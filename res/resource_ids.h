@@ -15,10 +15,10 @@ constexpr int kAmbientSound = 227;   // "Music"
 // Plain pictures used by the dialogs and the menu.
 constexpr const char* kBitmapType = "BITMAP";
 constexpr const char* kIconType = "ICON";
-constexpr int kMainFrame = 128;      // the frame's icon, every size in one icon file
-constexpr int kSpeciesBitmap = 129;  // the Fish Settings dialog's species picture
-constexpr int kIconAddFish = 180;    // menu item "Add/Delete Fish"
-constexpr int kIconExit = 175;       // menu item "Exit"
+constexpr int kMainWindowIcon = 128;  // the windows' icon, every size in one icon file
+constexpr int kSpeciesBitmap = 129;   // the Fish Settings dialog's species picture
+constexpr int kIconAddFish = 180;     // menu item "Add/Delete Fish"
+constexpr int kIconExit = 175;        // menu item "Exit"
 constexpr int kPlainLanguage = 1033;
 
 }  // namespace res

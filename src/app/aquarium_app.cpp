@@ -1,11 +1,11 @@
-// CAquariumApp::InitInstance: the displays' layout, the two instance locks, then the frame over
-// the primary display and one over each other display (or one ordinary window).
+// CAquariumApp::InitInstance: the displays' layout, the two instance locks, then the main window
+// over the primary display and one window over each other display (or one ordinary window).
 #include "app/aquarium_app.h"
 
 #include <string>
 
-#include "app/display_frame.h"
 #include "app/display_layout.h"
+#include "app/display_window.h"
 #include "app/main_frame.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
@@ -27,7 +27,7 @@ CAquariumApp::~CAquariumApp() = default;
 bool CAquariumApp::InitInstance() {
   // A display that is not there is a mistake on the command line: it ends the program before
   // anything is taken or shown.
-  std::vector<DisplayWindow> layout;
+  std::vector<WindowPlacement> layout;
   std::string error;
   if (!LayOutDisplays(plat::Screen::Displays(), m_options.display, m_options.window, &layout,
                       &error)) {
@@ -56,20 +56,20 @@ bool CAquariumApp::InitInstance() {
   m_pFrame->m_wndView.SetMaxFps(m_options.maxFps);
   m_pFrame->m_wndView.m_msaaOption = m_options.msaa;
   m_pFrame->SetPlacement(
-      m_options.window ? plat::FrameMode::kWindowed : plat::FrameMode::kFullScreen,
+      m_options.window ? plat::WindowMode::kWindowed : plat::WindowMode::kFullScreen,
       layout.front().rect);
   SetMainWindow(m_pFrame.get());
-  if (!m_pFrame->LoadFrame(res::kMainFrame, res::kAppName, plat::kStyleOverlappedWindow))
+  if (!m_pFrame->LoadWindow(res::kMainWindowIcon, res::kAppName, plat::kStyleOverlappedWindow))
     return false;
   m_pFrame->CenterWindow();
   m_pFrame->UpdateWindow();
-  // The other displays' frames are shown first, so that the main frame, shown last, is the one
-  // a window manager gives the keyboard to.
+  // The other displays' windows are shown first, so that the main window, shown last, is the
+  // one a window manager gives the keyboard to.
   for (std::size_t i = 1; i < layout.size(); ++i) {
-    auto frame = std::make_unique<CDisplayFrame>(m_pFrame->m_wndView);
-    if (!frame->Open(layout[i].rect, m_options.maxFps)) continue;
-    frame->ShowWindow(plat::ShowCommand::kShowNoActivate);
-    m_displayFrames.push_back(std::move(frame));
+    auto window = std::make_unique<CDisplayWindow>(m_pFrame->m_wndView);
+    if (!window->Open(layout[i].rect, m_options.maxFps)) continue;
+    window->ShowWindow(plat::ShowCommand::kShowNoActivate);
+    m_displayWindows.push_back(std::move(window));
   }
   m_pFrame->ShowWindow(m_options.window ? plat::ShowCommand::kShowNormal
                                         : plat::ShowCommand::kShowMaximized);
@@ -78,7 +78,7 @@ bool CAquariumApp::InitInstance() {
 
 int CAquariumApp::ExitInstance(int code) {
   // While SDL still runs, so their windows go with them.
-  m_displayFrames.clear();
+  m_displayWindows.clear();
   m_pFrame.reset();
   return App::ExitInstance(m_nStartStatus != 0 ? m_nStartStatus : code);
 }

@@ -1,4 +1,4 @@
-// CAquariumApp: single-instance start-up and the main frame, with a frame on every further
+// CAquariumApp: single-instance start-up and the main window, with a window on every further
 // display.
 #pragma once
 #include <memory>
@@ -8,7 +8,7 @@
 #include "platform/app.h"
 
 class CMainFrame;
-class CDisplayFrame;
+class CDisplayWindow;
 
 class CAquariumApp : public plat::App {
  public:
@@ -21,6 +21,6 @@ class CAquariumApp : public plat::App {
   const CommandLine m_options;
   std::unique_ptr<CMainFrame> m_pFrame;  // the main window, made by InitInstance
   // The aquarium on the other displays, when there are several.
-  std::vector<std::unique_ptr<CDisplayFrame>> m_displayFrames;
+  std::vector<std::unique_ptr<CDisplayWindow>> m_displayWindows;
   int m_nStartStatus = 0;  // 2 when --display names a display that is not there
 };

@@ -1,18 +1,18 @@
-// CAquariumView: its window class, pixel format and GL context, the scene's set-up and frame,
-// and the handlers of size, erase, paint, timer and destroy that run the frame loop.
+// CAquariumView: its window class, pixel format and GL context, the scene's set-up, the
+// handlers of size, erase, paint, timer and destroy that hand the frames to the driver, and
+// the cursor's hiding.
 #include "app/aquarium_view.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdlib>
 #include <new>
 #include <string>
 
-#include "audio/ambient_sound.h"
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/app.h"
+#include "platform/cursor.h"
 #include "platform/gl_renderer_probe.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
@@ -20,43 +20,15 @@
 #include "res/app_strings.h"
 #include "settings/settings.h"
 
-int g_nCursorIdle = 0;
-
 namespace {
 
 constexpr uintptr_t kFrameTimer = 1;
 constexpr uint32_t kFramePeriodMs = 1;  // as fast as the system tick allows
+constexpr int kCursorIdleFrames = 100;
 
 }  // namespace
 
-void ReportGlErrors() {
-#ifdef QUILLFIN_GL_CHECKS
-  static unsigned long s_frame = 0;
-  ++s_frame;
-  for (int i = 0; i < 8; ++i) {  // a lost context may report forever
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR) break;
-    plat::Log("GL error 0x%04x after frame %lu", error, s_frame);
-  }
-#endif
-}
-
-ClientProjection ProjectionForClientSize(int cx, int cy) {
-  if (cy == 0) cy = 1;
-  return {cx, cy, static_cast<double>(cx) / cy};
-}
-
-void ApplyClientProjection(int cx, int cy) {
-  const ClientProjection p = ProjectionForClientSize(cx, cy);
-  glViewport(0, 0, p.width, p.height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, p.aspect, 0.1, 400.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
-CAquariumView::CAquariumView() { g_nCursorIdle = 0; }
+CAquariumView::CAquariumView() = default;
 
 CAquariumView::~CAquariumView() { DestroyWindow(); }
 
@@ -88,19 +60,20 @@ void CAquariumView::InitScene() {
     m_glContext.MakeCurrent(*m_pDC);
     ReportSamplesGranted();
   }
-  // The frame covers the screen, or is the ordinary window the user asked for.
-  const plat::Rect frame = TopLevel()->ClientRect();
-  const int width = frame.IsEmpty() ? plat::Screen::Width() : frame.Width();
-  const int height = frame.IsEmpty() ? plat::Screen::Height() : frame.Height();
-  if (!m_scene.BuildScene(width, height)) {
+  // The main window covers the screen, or is the ordinary window the user asked for.
+  const plat::Rect client = TopLevel()->ClientRect();
+  const int width = client.IsEmpty() ? plat::Screen::Width() : client.Width();
+  const int height = client.IsEmpty() ? plat::Screen::Height() : client.Height();
+  if (!m_driver.Build(width, height, SceneRole::kInteractive)) {
     plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
     return;
   }
   // A picture of the list is reported by the list's own load below.
-  if (m_scene.BackdropPictureRefused() && !BackdropPictureListed)
-    plat::MessageBox::Show(this, "(" + BackdropPicture + ")" + "image loading error.",
+  const CAquariumScene& scene = m_driver.m_scene;
+  if (scene.BackdropPictureRefused() && !BackdropPictureListed)
+    plat::MessageBox::Show(this, "(" + scene.Settings().BackdropPicture + ")image loading error.",
                            res::kAppName);
-  m_pMusicDlg.reset(new (std::nothrow) CCustomMusicDlg);
+  m_pMusicDlg.reset(new (std::nothrow) CCustomMusicDlg(m_soundChoice));
   if (m_pMusicDlg) m_pMusicDlg->Create(this);
   m_pBackgroundDlg.reset(new (std::nothrow) CCustomBackgroundDlg);
   if (m_pBackgroundDlg) m_pBackgroundDlg->Create(this);
@@ -137,51 +110,35 @@ void CAquariumView::ReportSamplesGranted() {
             m_msaa.samples, static_cast<int>(samples));
 }
 
+void CAquariumView::MakeCurrent() {
+  if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
+}
+
 void CAquariumView::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
-  if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
-  m_presenter.Invalidate();
-  ApplyClientProjection(cx, cy);
-  // An ordinary window changes size; the full-screen frame keeps the one the scene was built for.
-  if (cx > 0 && cy > 0 && (cx != m_scene.m_nViewWidth || cy != m_scene.m_nViewHeight))
-    m_scene.Resize(cx, cy);
+  MakeCurrent();
+  m_driver.Resize(cx, cy);
 }
 
 bool CAquariumView::OnEraseBkgnd() { return true; }  // the frame covers every pixel
 
 void CAquariumView::OnPaint() {
-  // What covered the window has left its own pixels there.
-  m_presenter.Invalidate();
+  MakeCurrent();
   plat::App* app = plat::App::Current();
-  RenderFrame(m_pace.StepsForFrame(app ? app->NowUs() : 0));
+  StepCursorIdle(m_driver.Paint(app ? app->NowUs() : 0));
 }
 
 void CAquariumView::RenderFrame(int steps) {
-  if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
-  m_presenter.DrawFrame(m_scene, steps, m_bShowHelp, &g_nCursorIdle);
-}
-
-void CAquariumView::SetMaxFps(int fps) {
-  m_frameCap.SetMaxFps(fps);
-  m_pace.SetMaxFps(fps);
+  MakeCurrent();
+  m_driver.DrawFrame(steps);
+  StepCursorIdle(steps);
 }
 
 void CAquariumView::OnTimer(uintptr_t id) {
   plat::App* app = plat::App::Current();
-  const int64_t now = app ? app->NowUs() : 0;
-  if (m_frameCap.FrameDue(now)) {
-    RenderFrame(m_pace.StepsForFrame(now));
-    ReportGlErrors();
-  }
-  if (g_bMusicActive) {
-    g_bAmbientPending = 1;
-    StopAmbientSound();
-  } else if (g_bAmbientPending) {
-    // Cleared first: starting the sound may show a modal error box, under which this timer
-    // keeps ticking, and a tick must not start the sound (and its box) again.
-    g_bAmbientPending = 0;
-    StartAmbientSound();
-  }
+  MakeCurrent();
+  StepCursorIdle(m_driver.Tick(app ? app->NowUs() : 0));
+  m_soundChoice.OnTick();
   Window::OnTimer(id);
   // Ticks that came due while this frame was drawn are dropped, so slow frames never pile up:
   // the next frame steps the scene once for each of them instead.
@@ -192,9 +149,17 @@ void CAquariumView::OnTimer(uintptr_t id) {
   }
 }
 
+void CAquariumView::StepCursorIdle(int steps) {
+  for (int i = 0; i < steps; ++i) {
+    if (m_nCursorIdle < kCursorIdleFrames) ++m_nCursorIdle;
+  }
+  // Once the mouse has rested this long, every frame hides the cursor again.
+  if (steps > 0 && m_nCursorIdle >= kCursorIdleFrames) plat::Cursor::Set(plat::CursorKind::kNone);
+}
+
 void CAquariumView::OnDestroy() {
-  if (m_pDC) m_glContext.MakeCurrent(*m_pDC);
-  m_scene.FreeScene();  // while the context is still current
+  MakeCurrent();
+  m_driver.Free();  // while the context is still current
   plat::GlContext::ReleaseCurrent();
   m_glContext.Delete();
   m_pDC.reset();

@@ -27,25 +27,25 @@ std::string NoSuchDisplay(int n, std::size_t count) {
 }  // namespace
 
 bool LayOutDisplays(const std::vector<plat::Rect>& displays, std::optional<int> only, bool windowed,
-                    std::vector<DisplayWindow>* out, std::string* error) {
-  std::vector<DisplayWindow> windows;
+                    std::vector<WindowPlacement>* out, std::string* error) {
+  std::vector<WindowPlacement> windows;
   if (only && (*only < 0 || static_cast<std::size_t>(*only) >= displays.size())) {
     *error = NoSuchDisplay(*only, displays.size());
     return false;
   }
   const int home = only.value_or(0);
   if (displays.empty()) {
-    windows.push_back(DisplayWindow{0, windowed ? CentredWindow(plat::Rect{}) : plat::Rect{}});
+    windows.push_back(WindowPlacement{0, windowed ? CentredWindow(plat::Rect{}) : plat::Rect{}});
   } else if (windowed) {
-    windows.push_back(DisplayWindow{home, CentredWindow(displays[home])});
+    windows.push_back(WindowPlacement{home, CentredWindow(displays[home])});
   } else {
-    windows.push_back(DisplayWindow{home, displays[home]});
+    windows.push_back(WindowPlacement{home, displays[home]});
     for (int i = 0; !only && i < static_cast<int>(displays.size()); ++i) {
       if (i == home || displays[i].IsEmpty()) continue;
       const bool shown =
           std::any_of(displays.begin(), displays.begin() + i,
                       [&](const plat::Rect& earlier) { return Inside(displays[i], earlier); });
-      if (!shown) windows.push_back(DisplayWindow{i, displays[i]});
+      if (!shown) windows.push_back(WindowPlacement{i, displays[i]});
     }
   }
   *out = windows;

@@ -1,4 +1,4 @@
-// Which windows the aquarium opens, and where: one borderless full-screen frame on every
+// Which windows the aquarium opens, and where: one borderless full-screen window on every
 // display, only on the display --display names, or one ordinary window (--window).
 #pragma once
 #include <optional>
@@ -11,10 +11,11 @@
 constexpr int kWindowedWidth = 1280;
 constexpr int kWindowedHeight = 720;
 
-struct DisplayWindow {
+// Where one of the windows that show the aquarium goes.
+struct WindowPlacement {
   int display = 0;  // the index of the display it lies on, as SDL counts them
   // In screen pixels: the whole display, or the client area of the ordinary window. Empty when
-  // the display list was: the frame then takes what plat::Screen says.
+  // the display list was: the window then takes what plat::Screen says.
   plat::Rect rect;
 };
 
@@ -28,4 +29,4 @@ struct DisplayWindow {
 //   first display, but never starting left of or above it.
 // False, with one line in *error that names the option, when display N is not there.
 bool LayOutDisplays(const std::vector<plat::Rect>& displays, std::optional<int> only, bool windowed,
-                    std::vector<DisplayWindow>* out, std::string* error);
+                    std::vector<WindowPlacement>* out, std::string* error);

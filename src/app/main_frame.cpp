@@ -17,7 +17,7 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::PreCreateWindow(plat::CreateStruct& cs) {
   // Frames here never have a menu, so there is none to drop.
-  if (!FrameWindow::PreCreateWindow(cs)) return false;
+  if (!TopWindow::PreCreateWindow(cs)) return false;
   cs.exStyle &= ~plat::kExStyleClientEdge;
   // The view covers the whole client area and has its own class.
   cs.wndClass = plat::WindowClass{};
@@ -26,7 +26,7 @@ bool CMainFrame::PreCreateWindow(plat::CreateStruct& cs) {
 }
 
 int CMainFrame::OnCreate(const plat::CreateStruct& cs) {
-  if (FrameWindow::OnCreate(cs) == -1) return -1;
+  if (TopWindow::OnCreate(cs) == -1) return -1;
   if (plat::Folders::TempPath().empty()) {
     plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
     return 0;
@@ -47,7 +47,7 @@ void CMainFrame::OnSetFocus(plat::Window*) { m_wndView.SetFocus(); }
 
 bool CMainFrame::OnCmdMsg(uint32_t id, uint32_t code) {
   if (m_wndView.OnCmdMsg(id, code)) return true;
-  return FrameWindow::OnCmdMsg(id, code);
+  return TopWindow::OnCmdMsg(id, code);
 }
 
 bool CMainFrame::PreTranslateMessage(plat::Message& msg) {
@@ -55,5 +55,5 @@ bool CMainFrame::PreTranslateMessage(plat::Message& msg) {
   if (msg.message == plat::kMsgKeyDown && msg.wParam == plat::kKeyEscape) {
     plat::App::ExitProcess(0);
   }
-  return FrameWindow::PreTranslateMessage(msg);
+  return TopWindow::PreTranslateMessage(msg);
 }

@@ -1,11 +1,11 @@
-// CMainFrame: the frame that holds the view: borderless over the primary display, or an
+// CMainFrame: the main window, which holds the view: borderless over the primary display, or an
 // ordinary window with --window.
 #pragma once
 
 #include "app/aquarium_view.h"
-#include "platform/frame_window.h"
+#include "platform/top_window.h"
 
-class CMainFrame : public plat::FrameWindow {
+class CMainFrame : public plat::TopWindow {
  public:
   CMainFrame();
   ~CMainFrame() override;

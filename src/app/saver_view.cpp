@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/aquarium_view.h"
 #include "assets/windows_folder.h"
 #include "audio/ambient_sound.h"
 #include "platform/log.h"
@@ -14,13 +13,21 @@
 #include "settings/settings_file.h"
 
 CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_choice(choice) {
-  m_frameCap.SetMaxFps(options.maxFps);
-  m_pace.SetMaxFps(options.maxFps);
+  m_driver.SetMaxFps(options.maxFps);
 }
 
 CSaverView::~CSaverView() = default;
 
 int CSaverView::Main() {
+  const int failed = Start();
+  if (failed != 0) return failed;
+  RunFrames();
+  // The window is gone, and with it everything the context drew into: nothing to release
+  // that the process's end does not.
+  plat::EndProcessNow(0);
+}
+
+int CSaverView::Start() {
   SetSettingsReadOnly(true);
   std::string error;
   if (!plat::ForeignWindow::StartVideo(&error)) {
@@ -37,10 +44,7 @@ int CSaverView::Main() {
     return 1;
   }
   InitScene();
-  RunFrames();
-  // The window is gone, and with it everything the context drew into: nothing to release
-  // that the process's end does not.
-  plat::EndProcessNow(0);
+  return 0;
 }
 
 void CSaverView::InitScene() {
@@ -51,8 +55,8 @@ void CSaverView::InitScene() {
         "sound are read from memory");
   // An empty path has the pictures read from memory instead of asking for the platform folder.
   UseWindowsFolder(scratch.Path());
-  m_scene.BuildScene(m_window.Width(), m_window.Height(), CAquariumScene::Role::kSaver);
-  m_scene.SkipFirstFrameFog();
+  // Built whole whatever the temporary folder: what cannot be unpacked is read from memory.
+  m_driver.Build(m_window.Width(), m_window.Height(), SceneRole::kSaver);
   const bool sound =
       m_choice.sound == SaverSound::kOn ||
       (m_choice.sound == SaverSound::kIfOnPrimaryDisplay && m_window.OnPrimaryDisplay());
@@ -69,24 +73,14 @@ void CSaverView::RunFrames() {
     if (change == plat::ForeignWindow::Change::kResized)
       OnSize(m_window.Width(), m_window.Height());
     else if (change == plat::ForeignWindow::Change::kExposed)
-      OnExpose();
-    const int64_t now = pacer.NowUs();
-    if (m_frameCap.FrameDue(now)) {
-      BuildFrame(m_pace.StepsForFrame(now));
-      ReportGlErrors();
-    }
+      m_driver.Expose();
+    m_driver.Tick(pacer.NowUs());
     if (m_window.IsGone()) return;
     pacer.WaitForNextTick();
   }
 }
 
-void CSaverView::BuildFrame(int steps) {
-  m_presenter.DrawFrame(m_scene, steps, m_bShowHelp, nullptr);
-}
-
 void CSaverView::OnSize(int cx, int cy) {
-  m_scene.Resize(cx, cy);
-  ApplyClientProjection(cx, cy);
-  m_presenter.UseDrawableSize(cx, cy);
-  m_presenter.Invalidate();
+  m_driver.Resize(cx, cy);
+  m_driver.UseDrawableSize(cx, cy);
 }

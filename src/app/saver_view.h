@@ -2,13 +2,10 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "app/frame_pace.h"
-#include "app/frame_presenter.h"
-#include "app/frame_rate_cap.h"
 #include "app/run_mode.h"
+#include "app/scene_driver.h"
 #include "platform/foreign_window.h"
 #include "platform/gl_context.h"
-#include "scene/aquarium_scene.h"
 
 // The daemon owns the window, its input, its size and the copy's lifetime: the copy makes no
 // window of its own (only, where the daemon's visual has no depth buffer, a child inside the
@@ -26,21 +23,17 @@ class CSaverView {
   // The copy's whole life: video, the window and its context, the scene, then frames on the
   // 64 Hz tick until the window goes. The exit code: 1 when the window or GL cannot be had.
   int Main();
+  // Main's start, up to the first frame: video, the window and its context, the scene. 0, or
+  // Main's exit code when the window or GL cannot be had.
+  int Start();
 
-  // One frame as the loop shows it: `steps` steps of the scene (one for each tick since the
-  // last frame, as CFramePace counts them), then what changed drawn and shown.
-  void BuildFrame(int steps = 1);
   // The window's size changed: the scene, the viewport and the projection follow it.
   void OnSize(int cx, int cy);
-  // Part of the window was covered: the next frame is drawn and shown whole.
-  void OnExpose() { m_presenter.Invalidate(); }
 
   plat::ForeignWindow m_window;
   plat::GlContext m_glContext;
-  CAquariumScene m_scene;
-  CFrameRateCap m_frameCap;     // --max-fps
-  CFramePace m_pace;            // the steps each frame takes
-  CFramePresenter m_presenter;  // draws only what changed since the back buffer was drawn
+  // The scene, its frame cadence and presenter; it never shows the help text.
+  CSceneDriver m_driver;
 
  private:
   // The scene built for the window's size from the settings (read only) and the built-in
@@ -51,6 +44,4 @@ class CSaverView {
   void RunFrames();
 
   const RunChoice m_choice;
-  // The scene's help flag: never set, so the help text is never shown.
-  unsigned char m_bShowHelp = 0;
 };

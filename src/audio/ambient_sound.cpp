@@ -1,4 +1,4 @@
-// StartAmbientSound and the music/ambient flags.
+// StartAmbientSound and StopAmbientSound.
 #include "audio/ambient_sound.h"
 
 #include <cstdint>
@@ -10,9 +10,6 @@
 #include "platform/sound.h"
 #include "res/resource_ids.h"
 #include "settings/settings.h"
-
-unsigned char g_bMusicActive = 1;
-int g_bAmbientPending = 1;
 
 namespace {
 constexpr unsigned kLoudest = 65535;

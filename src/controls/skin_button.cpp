@@ -52,7 +52,7 @@ void CSkinButton::DrawItem(const plat::DrawItemStruct& item) {
     dc.DrawStateText(text.left, text.top, caption, disabled);
     dc.SelectFont(previous);
   }
-  // No focus frame: the flat look has none.
+  // No focus rectangle: the flat look has none.
 }
 
 void CSkinButton::OnMouseMove(uint32_t flags, plat::Point pt) {
@@ -83,7 +83,7 @@ void CSkinButton::OnKillFocus(plat::Window* newFocus) {
 }
 
 void CSkinButton::OnCaptureChanged(plat::Window* newCapture) {
-  // The raised frame stays until the mouse leaves or the focus moves. A capture another
+  // The raised edge stays until the mouse leaves or the focus moves. A capture another
   // window has just taken is that window's: it is not released here.
   if (m_bMouseOver == 1) Invalidate(true);
   Button::OnCaptureChanged(newCapture);

@@ -1,4 +1,4 @@
-// CSkinButton: the dialogs' flat push button: a plain face, a thin raised frame while the
+// CSkinButton: the dialogs' flat push button: a plain face, a thin raised edge while the
 // mouse is over it and a sunken one while it is pressed.
 #pragma once
 #include "platform/button.h"

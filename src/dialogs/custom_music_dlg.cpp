@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "audio/ambient_sound.h"
 #include "dialogs/indexed_list.h"
 #include "platform/create_struct.h"
 #include "platform/rand.h"
@@ -18,15 +17,11 @@ unsigned char FlagOf(const SettingsFile& file, const char* key) {
 }
 }  // namespace
 
-CCustomMusicDlg::CCustomMusicDlg()
-    : m_ownPlayback(m_player),
-      m_pPlayback(&m_ownPlayback),
-      m_hostWindow(*this) {}
+CCustomMusicDlg::CCustomMusicDlg(CSoundChoice& sound)
+    : m_sound(sound), m_ownPlayback(m_player), m_pPlayback(&m_ownPlayback), m_hostWindow(*this) {}
 
-CCustomMusicDlg::CCustomMusicDlg(MusicPlayback& playback)
-    : m_ownPlayback(m_player),
-      m_pPlayback(&playback),
-      m_hostWindow(*this) {}
+CCustomMusicDlg::CCustomMusicDlg(CSoundChoice& sound, MusicPlayback& playback)
+    : m_sound(sound), m_ownPlayback(m_player), m_pPlayback(&playback), m_hostWindow(*this) {}
 
 CCustomMusicDlg::~CCustomMusicDlg() {
   m_hostWindow.DestroyWindow();
@@ -62,7 +57,7 @@ void CCustomMusicDlg::HostWindow::OnTimer(uintptr_t id) {
 }
 
 void CCustomMusicDlg::OnTimer(uintptr_t /*id*/) {
-  g_bMusicActive = m_bMusicOn ? 1 : 0;
+  m_sound.SetMusicActive(m_bMusicOn != 0);
   if (m_nPlayState != kPlaying) return;
   m_nPosition = m_pPlayback->GetPosition();
   if (m_pPlayback->CanPlay() && m_nPosition == m_pPlayback->GetLength()) {

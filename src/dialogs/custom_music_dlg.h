@@ -1,12 +1,13 @@
 // CCustomMusicDlg: the hidden music play list player. It reads the play list and its mode
-// from the settings file, plays the tracks in turn on a 200 ms poll, and tells the view
-// through g_bMusicActive whether the user's own music keeps the ambient sound silent.
+// from the settings file, plays the tracks in turn on a 200 ms poll, and tells the view's
+// CSoundChoice whether the user's own music keeps the ambient sound silent.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "audio/music_player.h"
+#include "audio/sound_choice.h"
 #include "dialogs/music_playback.h"
 #include "platform/window.h"
 #include "settings/app_profile.h"
@@ -21,10 +22,11 @@ class CCustomMusicDlg {
   enum PlayState { kPlaying = 0, kNotStarted = 1, kStopped = 2 };
   enum PlayMode { kRepeatOne = 0, kRepeatAll = 1, kRandom = 2 };
 
-  // Plays through m_player.
-  CCustomMusicDlg();
-  // Plays through `playback` instead, which must outlive the dialog.
-  explicit CCustomMusicDlg(MusicPlayback& playback);
+  // Plays through m_player and tells `sound`, which must outlive the dialog, whether the music
+  // is on.
+  explicit CCustomMusicDlg(CSoundChoice& sound);
+  // Plays through `playback` instead, which must outlive the dialog too.
+  CCustomMusicDlg(CSoundChoice& sound, MusicPlayback& playback);
   ~CCustomMusicDlg();
   CCustomMusicDlg(const CCustomMusicDlg&) = delete;
   CCustomMusicDlg& operator=(const CCustomMusicDlg&) = delete;
@@ -34,7 +36,8 @@ class CCustomMusicDlg {
   // but nothing polls it.
   bool Create(plat::Window* parent);
   bool OnInitDialog();
-  // One poll: the music flag for the view, and the next track when the current one has ended.
+  // One poll: the music flag for the sound choice, and the next track when the current one has
+  // ended.
   void OnTimer(uintptr_t id);
 
   void LoadPlayList();
@@ -88,6 +91,7 @@ class CCustomMusicDlg {
   // The first choice of OpenTrack, before any track has been found unplayable.
   int ChooseTrack(int start) const;
 
+  CSoundChoice& m_sound;
   CMusicPlayerPlayback m_ownPlayback;
   MusicPlayback* m_pPlayback;
   bool m_bPolling = false;

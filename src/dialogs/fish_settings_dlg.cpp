@@ -61,8 +61,8 @@ constexpr plat::Colour kTotalBack = 0xC6D6CC;
 
 const plat::DialogTemplate& FishSettingsTemplate() { return kTemplate; }
 
-CFishSettingsDlg::CFishSettingsDlg(int* cursorIdle)
-    : plat::Dialog(kTemplate), m_pCursorIdle(cursorIdle) {
+CFishSettingsDlg::CFishSettingsDlg(FishSettingsWatcher* watcher)
+    : plat::Dialog(kTemplate), m_pWatcher(watcher) {
   for (int32_t& n : m_nCount) n = 10;
 }
 
@@ -104,6 +104,7 @@ void CFishSettingsDlg::SaveCounts() {
   for (int i = 0; i < kSpeciesCount; ++i)
     file.WriteInt(kSection, IndexedKey("Fish", i).c_str(), m_nCount[i]);
   ApplyFishCounts(m_nCount);
+  if (m_pWatcher) m_pWatcher->FishCountsApplied();
 }
 
 void CFishSettingsDlg::OnPaint() {
@@ -239,7 +240,7 @@ bool CFishSettingsDlg::OnCommand(uint64_t wParam, int64_t lParam) {
 
 void CFishSettingsDlg::OnTimer(uintptr_t id) {
   SaveCounts();
-  if (m_pCursorIdle) *m_pCursorIdle = 0;
+  if (m_pWatcher) m_pWatcher->RestartCursorIdle();
   Dialog::OnTimer(id);
 }
 

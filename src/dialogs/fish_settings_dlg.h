@@ -6,6 +6,7 @@
 
 #include "controls/link_label.h"
 #include "controls/skin_button.h"
+#include "dialogs/fish_settings_watcher.h"
 #include "fish/population.h"
 #include "platform/bitmap.h"
 #include "platform/dialog.h"
@@ -28,9 +29,10 @@ class CFishSettingsDlg : public plat::Dialog {
   static constexpr uint32_t kSavePeriodMs = 500;
   static constexpr int kDeselectBelowY = 450;  // a click lower down clears the selection
 
-  // `cursorIdle`, when given, is the aquarium's count of frames since the mouse last moved:
-  // the save timer holds it at 0, so the cursor keeps showing while the dialog is open.
-  explicit CFishSettingsDlg(int* cursorIdle = nullptr);
+  // `watcher`, when given, is the aquarium behind the dialog: the save timer restarts its
+  // cursor's idle count, so the cursor keeps showing while the dialog is open, and every save
+  // tells it that the counts were applied.
+  explicit CFishSettingsDlg(FishSettingsWatcher* watcher = nullptr);
 
   void LoadCounts();
   void SaveCounts();
@@ -73,5 +75,5 @@ class CFishSettingsDlg : public plat::Dialog {
   CSkinButton m_btnAdd, m_btnDelete, m_btnRandom, m_btnClear, m_btnOK, m_btnCancel;
   CLinkLabel m_linkHome;
   plat::Bitmap m_bmpSpecies;  // bitmap 129; empty when the program carries none
-  int* m_pCursorIdle;
+  FishSettingsWatcher* m_pWatcher;
 };

@@ -118,7 +118,7 @@ int App::Main() {
 }
 
 bool App::StartVideo() {
-  // A window surface made while this is on takes over the GL context of the frame.
+  // A window surface made while this is on takes over the GL context of the window it is in.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SIGTERM, SIGINT and SIGHUP keep the program's own handlers (term_signals.h).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -305,8 +305,8 @@ void App::RemoveWindow(Window* window) {
   }
   if (activeTop_ == window) activeTop_ = nullptr;
   if (lastClickWindow_ == window) lastClickWindow_ = nullptr;
-  for (ModalFrame& frame : modal_) {
-    if (frame.window == window) frame.ended = true;
+  for (ModalLoop& loop : modal_) {
+    if (loop.window == window) loop.ended = true;
   }
   const auto last = std::remove(topLevels_.begin(), topLevels_.end(), window);
   const bool wasTopLevel = last != topLevels_.end();
@@ -526,7 +526,7 @@ void App::TranslateWindowEvent(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       // A gain the focus has since moved on from is stale: acting on it would take the focus
-      // back, and two windows of ours (frames on two monitors) would then hand it to each other
+      // back, and two windows of ours (on two monitors) would then hand it to each other
       // for ever.
       if (SDL_GetKeyboardFocus() != top->NativeWindow()) break;
       if (!modal_.empty() && !modal_.back().window->IsSelfOrDescendant(top)) break;

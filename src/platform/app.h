@@ -71,7 +71,7 @@ class App : private PaintSource {
 
  private:
   friend class Window;
-  struct ModalFrame {
+  struct ModalLoop {
     Window* window;
     bool ended;
     int result;
@@ -105,7 +105,7 @@ class App : private PaintSource {
   static App* current_;
   MessageQueue queue_;
   std::vector<Window*> topLevels_;  // creation order
-  std::vector<ModalFrame> modal_;   // innermost last
+  std::vector<ModalLoop> modal_;    // innermost last
   Window* mainWindow_ = nullptr;
   Window* focus_ = nullptr;
   Window* capture_ = nullptr;

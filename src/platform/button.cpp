@@ -72,7 +72,7 @@ void Button::OnPaint() {
   PaintClassic(dc);
 }
 
-// Raised face with a two-pixel edge, a black frame on the default button, sunken while
+// Raised face with a two-pixel edge, a black border on the default button, sunken while
 // pushed; a check box is a white square with a tick beside its text.
 void Button::PaintClassic(Dc& dc) {
   const Rect client = ClientRect();

@@ -110,7 +110,7 @@ void MessageBox::OnPaint() {
   DrawButton(dc);
 }
 
-// A classic raised push button with the black frame of the default button; sunken while held.
+// A classic raised push button with the black border of the default button; sunken while held.
 void MessageBox::DrawButton(Dc& dc) const {
   Rect face = layout_.button;
   face.Inflate(-1, -1);

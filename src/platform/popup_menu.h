@@ -27,7 +27,7 @@ enum TrackFlags : uint32_t {
 
 class PopupMenu {
  public:
-  // Pixels of the frame around the items.
+  // Pixels of the border around the items.
   static constexpr int kBorder = 2;
 
   struct Item {

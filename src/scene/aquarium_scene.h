@@ -4,18 +4,19 @@
 #include "fish/fish.h"
 #include "fish/population.h"
 #include "scene/backdrop.h"
-#include "scene/backdrop_cache.h"
 #include "scene/background.h"
 #include "scene/bubbles.h"
-#include "scene/damage_grid.h"
+#include "scene/damage_rect.h"
 #include "scene/fish_pass.h"
 #include "scene/scene_box.h"
 #include "scene/scene_gl.h"
+#include "settings/scene_settings.h"
 
 // The aquarium: the fish, the three bubble systems, the backdrop net, the textures, the phases
-// and the help-frame counter. It holds no window. Whoever drives it (the view, a test, the
-// benchmark) makes a GL context current, gives it the viewport's size, and lends each step
-// the help text's flag and, where the cursor is ours, the cursor's idle count.
+// and the help-frame counter. It holds no window and no cursor, and reads no settings file.
+// Whoever drives it (the scene driver, a test, the benchmark) makes a GL context current, gives
+// it the viewport's size and the settings it draws with, and lends each step the help text's
+// flag.
 //
 // A frame is StepScene then DrawScene. The step does the frame's simulation, with its random
 // numbers in the frame's order; the drawing draws the fish and the bubbles as they were before
@@ -37,23 +38,25 @@ class CAquariumScene {
   CAquariumScene(const CAquariumScene&) = delete;
   CAquariumScene& operator=(const CAquariumScene&) = delete;
 
-  // Scene initialisation, run once by the view's InitScene with the GL context current, for
-  // a viewport of width x height pixels (the view passes the screen's size; a size that is not
-  // positive keeps 1680 x 1050): the outline font, the GL state and light, the scene box and
-  // the backdrop net; then, unless the temporary folder cannot be found, the built-in
-  // pictures, the settings load, the bubble emitters, the fish slots and the first frame's
-  // fog. False when the folder is missing: the caller says so, and the frames show what needs
-  // none of the rest.
+  // Scene initialisation, run once by the driver's Build with the GL context current, for a
+  // viewport of width x height pixels (a size that is not positive keeps 1680 x 1050) and the
+  // values of `settings`: the outline font, the GL state and light, the scene box and the
+  // backdrop net; then, unless the temporary folder cannot be found, the built-in pictures, the
+  // bubble emitters, the fish slots and the first frame's fog. False when the folder is
+  // missing: the caller says so, and the frames show what needs none of the rest.
   //
-  // A scene for a further display (kOtherDisplay) leaves out what the process has once: it
-  // builds no outline font, since only the primary display shows the help text, and loads no
-  // settings, since the primary scene's build has loaded them already. A saver copy's scene
-  // (kSaver) is a primary one that is built whole even without a temporary folder, and true.
+  // A scene for a further display (kOtherDisplay) builds no outline font, since only the
+  // primary display shows the help text. A saver copy's scene (kSaver) is a primary one that is
+  // built whole even without a temporary folder, and true. The user's own backdrop picture
+  // (BackdropPicture) replaces the reef's image on the sheet when the sheet is shown.
   //
   // A built-in picture that cannot be unpacked into the platform folder (none, read-only or
   // full) is read from the program's memory instead.
   enum class Role { kPrimary, kOtherDisplay, kSaver };
-  bool BuildScene(int width, int height, Role role = Role::kPrimary);
+  bool BuildScene(int width, int height, const SceneSettings& settings, Role role = Role::kPrimary);
+  // The settings the next steps and drawings use (the Fish Settings dialog changed the counts).
+  void UseSettings(const SceneSettings& settings) { m_settings = settings; }
+  const SceneSettings& Settings() const { return m_settings; }
   // Leaves the first frame unfogged, so it looks like every later one. The program's own first
   // frame is fogged white; a saver copy blanking a dark screen would flash with it.
   void SkipFirstFrameFog();
@@ -66,55 +69,49 @@ class CAquariumScene {
   // size that is not positive changes nothing.
   void Resize(int width, int height);
   // One frame's simulation, in the frame's order: the warm-up count, the help frames (the
-  // caller's F1 flag `showHelp`, cleared when the text's 200 frames are up), the cursor's idle
-  // count when `cursorIdle` is given (the cursor hides once it reaches 100), the cycling
+  // caller's F1 flag `showHelp`, cleared when the text's 200 frames are up), the cycling
   // background, the fish pass and the bubbles. No GL.
-  void StepScene(unsigned char& showHelp, int* cursorIdle);
+  void StepScene(unsigned char& showHelp);
+
+  // How a frame in parts reaches the pixels (see DrawScene): the rectangles it redraws (none
+  // overlapping another), and whether the clear, the background quad and the sheet are in them
+  // already, put back from a copy; then the sheet is drawn again only over `sheetBoxes`, where
+  // a fish may lie behind it.
+  struct PartFrame {
+    const DamageRect* rects;
+    int rectCount;
+    bool restored;
+    const DamageRect* sheetBoxes;
+    int sheetBoxCount;
+  };
   // The frame's drawing of what the last step left, in order: projection, camera, viewport and
   // clear; the help text; the light level; the background quad; the fish; the backdrop sheet;
   // the bubbles; lighting off. `layers` leaves pieces out (the benchmark's floor).
   //
-  // Given `rects` (rectCount of them, none overlapping another), the frame redraws only them:
-  // the clear, the background quad and the sheet are cut to each rectangle in turn, and the
-  // fish, bubbles and text, which MarkDamage put inside them, are drawn as they are. Every
-  // pixel in the rectangles then ends as a whole frame would leave it, and the GL state too.
-  // Where the context allows it, the clear, background and sheet are not drawn in the
-  // rectangles but copied there from a cache of them (captured when the WholeView is not the
-  // one it was captured for), at the clear's depth. That leaves each pixel the same when the
-  // fish and the text the last MarkDamage placed all lie nearer than the sheet's nearest point
-  // (then the sheet, drawn after them, hides nothing of them); otherwise the frame draws the
-  // layers in each rectangle.
-  void DrawScene(unsigned layers = kAllLayers, const DamageRect* rects = nullptr,
-                 int rectCount = 0);
-  // Marks in `grid`, for the drawing of what the last step left, the tiles its fish (quad by
-  // quad), bubbles and help text (while shown) can draw on. No GL.
-  void MarkDamage(DamageGrid& grid);
-
-  // What every pixel of a drawing depends on, apart from where the fish, bubbles and text
-  // are: when it is not what the last drawing had, the whole picture has changed.
-  struct WholeView {
-    int width, height;
-    float cameraZ;
-    bool fog;
-    int backFixed, backColour, backGradient, backColour1, backColour2, backCycling;
-    float backPhase;
-    int backdropMode, showBackdrop, light;
-    unsigned int backdropTexture;
-    float sheetPhase;
-    bool operator==(const WholeView& o) const;
-    bool operator!=(const WholeView& o) const { return !(*this == o); }
-  };
-  // Whether the last DrawScene put the backdrop layers back from the cache (the benchmark's
-  // figure).
-  bool LastDrawRestored() const { return m_bLastRestored; }
-  // The scene's WholeView for its next drawing (fog is read from the current GL context).
-  WholeView WholeViewNow() const;
+  // Given `part`, the frame redraws only its rectangles: the clear, the background quad and
+  // the sheet are cut to each rectangle in turn (or left as the copy put them back), and the
+  // fish, bubbles and text, which the caller has found to lie inside them, are drawn as they
+  // are. Every pixel in the rectangles then ends as a whole frame would leave it, and the GL
+  // state too.
+  void DrawScene(unsigned layers = kAllLayers, const PartFrame* part = nullptr);
+  // The first piece of every drawing: projection, camera and viewport.
+  void SetUpCamera() const;
+  // The layers that cover the whole view, drawn whole as a frame draws them: the clear, the
+  // light level, the background quad and, when shown, the sheet (a copy of them is kept).
+  void DrawViewLayers() const;
+  // Whether the settings show the backdrop sheet (picture mode 0, the sheet turned on).
+  bool ShowsSheet() const;
+  // The scene z of the nearest point of the layers that cover the view: the sheet when it is
+  // shown, else the background quad.
+  double NearestLayerZ() const;
+  // Steps taken since the scene was made.
+  unsigned Steps() const { return m_nSteps; }
   // One whole frame of one step: StepScene, then DrawScene (tests and tools that draw frames
-  // themselves). The view steps as many times as the ticks since its last frame, then its
-  // CFramePresenter draws what changed and shows it.
-  void RenderFrame(unsigned char& showHelp, int* cursorIdle);
-  // Releases what BuildScene made in the GL context, which must still be current (the view's
-  // OnDestroy runs it before it lets the context go): the font's display lists and every
+  // themselves). The scene driver steps as many times as the ticks since its last frame, then
+  // its CFramePresenter draws what changed and shows it.
+  void RenderFrame(unsigned char& showHelp);
+  // Releases what BuildScene made in the GL context, which must still be current (the driver's
+  // Free runs it before the host lets the context go): the font's display lists and every
   // texture. Once is enough; nothing when BuildScene never ran.
   void FreeScene();
 
@@ -146,28 +143,11 @@ class CAquariumScene {
  private:
   // The viewport's size (when positive) and the scene box for it.
   void ComputeSceneBounds(int width, int height);
-  // Copies the clear, background and sheet into the rectangles from the cache, filling it first
-  // when it holds another WholeView; false when the frame must draw them itself.
-  bool RestoreBackdrop(const DamageRect* rects, int rectCount);
-  // Whether the settings show the backdrop sheet (picture mode 0, the sheet turned on).
-  static bool ShowsSheet();
-  // The scene z of the nearest point of the layers that cover the view: the sheet when it is
-  // shown, else the background quad.
-  double NearestLayerZ() const;
+  // The sheet as a frame draws it, with the model-view matrix kept.
+  void DrawSheet() const;
 
-  BackdropCache m_backdropCache;
-  WholeView m_cachedView{};
-  // The smallest scene z of the help text's boxes and of the fish the copy cannot serve (one not
-  // wholly placed in the view, or behind the background quad's depth with no sheet shown) in the
-  // last MarkDamage, and the step it was marked after (steps counted by StepScene).
-  float m_fMarkedMinZ = 0.0f;
-  // The window boxes of the fish that may lie behind the sheet in the last MarkDamage, over
-  // which a frame put back from the copy draws the sheet again.
-  DamageRect m_deepBoxes[kMaxFish];
-  int m_nDeepBoxes = 0;
-  unsigned m_nSteps = 0, m_nMarkedStep = ~0u;
-  bool m_bLastRestored = false;
-
+  SceneSettings m_settings;
+  unsigned m_nSteps = 0;
   bool m_bBuilt = false;    // BuildScene ran and FreeScene has not
   bool m_bHasFont = false;  // BuildScene made the outline font
   bool m_bBackdropPictureRefused = false;

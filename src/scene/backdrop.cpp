@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "settings/settings.h"
-
 namespace {
 
 constexpr float kPhaseStep = 0.008f;
@@ -18,8 +16,8 @@ constexpr double kSheetZ = -90.0;
 constexpr float kRowY[6] = {39.0f, 23.6f, 8.2f, -7.2f, -22.6f, -38.0f};
 constexpr int kMaxSubdiv = 16;
 
-void StepSheetPhase(SheetPhase& phase) {
-  if (BACKGROUND != 0 && BACKGROUND != 2) return;
+void StepSheetPhase(SheetPhase& phase, int background) {
+  if (background != 0 && background != 2) return;
   phase.fPhase += phase.bRising ? kPhaseStep : -kPhaseStep;
   if (phase.fPhase > kPhaseTop) phase.bRising = false;
   if (phase.fPhase < kPhaseBottom) phase.bRising = true;
@@ -33,8 +31,8 @@ void Emit(double s, double t, const BezierPoint& p) {
 }  // namespace
 
 void BuildBackdropNet(BackdropNet& net, const SceneBox& box, SheetPhase& phase, int viewWidth,
-                      int viewHeight, float cameraZ) {
-  StepSheetPhase(phase);
+                      int viewHeight, float cameraZ, int background) {
+  StepSheetPhase(phase, background);
   FitBackdropNet(net, box, phase.fPhase, viewWidth, viewHeight, cameraZ);
 }
 

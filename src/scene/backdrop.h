@@ -13,8 +13,8 @@ struct BackdropNet {
 };
 
 // Sway of the sheet's top rows in scene units, stepped by every BuildBackdropNet while
-// BACKGROUND is 0 or 2; it swings between -0.5 and 1, rising first. The net is built once, while
-// BACKGROUND still holds 0, so a run's sheet sways by one step: 0.008.
+// BACKGROUND is 0 or 2; it swings between -0.5 and 1, rising first. The net is built once, and
+// the sheet is shown only while BACKGROUND is 0, so a run's sheet sways by one step: 0.008.
 struct SheetPhase {
   float fPhase = 0.0f;
   bool bRising = true;
@@ -27,10 +27,11 @@ constexpr double kSheetLaidOutHalfHeight = 25.0;
 // the bottom row is the one that decides whether the sheet fills a view.
 constexpr double kSheetBottomRowBelowMiddle = 38.0;
 
-// Steps the phase, then places the net for it across the box, widened for a view of
-// viewWidth x viewHeight pixels as FitBackdropNet does (scene initialisation).
+// Steps the phase for the picture mode `background` (BACKGROUND), then places the net for it
+// across the box, widened for a view of viewWidth x viewHeight pixels as FitBackdropNet does
+// (scene initialisation).
 void BuildBackdropNet(BackdropNet& net, const SceneBox& box, SheetPhase& phase, int viewWidth,
-                      int viewHeight, float cameraZ = kCameraZ);
+                      int viewHeight, float cameraZ, int background);
 // Places the 6 x 6 control points across the box's width at depth -90, the top rows swayed by
 // `phase`, stretched to the box's height where it is taller than kSheetLaidOutHalfHeight.
 void PlaceBackdropNet(BackdropNet& net, const SceneBox& box, float phase);

@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include "settings/settings.h"
-
 namespace {
 
 constexpr float kPhaseStep = 0.2f;      // radians per frame
@@ -55,9 +53,9 @@ void DrawQuad(const SceneBox& box, CornerColour corner) {
 // without the test). On a large screen it is a whole layer of fill for nothing, so only its
 // state changes are made. Fog (the first frame) would tint it, and a gradient or cycling quad
 // that its depth would have hidden must stay hidden, so then it is drawn.
-bool FixedQuadIsInvisible() {
-  return (static_cast<unsigned>(BACKCOLOR) & 0xFFFFFFu) == 0 && BACK_MANJIANBIAN == 0 &&
-         BACK_AUTOJIANBIAN == 0 && !glIsEnabled(GL_FOG);
+bool FixedQuadIsInvisible(const SceneSettings& s) {
+  return (static_cast<unsigned>(s.BACKCOLOR) & 0xFFFFFFu) == 0 && s.BACK_MANJIANBIAN == 0 &&
+         s.BACK_AUTOJIANBIAN == 0 && !glIsEnabled(GL_FOG);
 }
 
 void SkipQuad() {
@@ -69,30 +67,31 @@ void SkipQuad() {
 
 }  // namespace
 
-void StepBackgroundPhase(BackgroundPhase& phase) {
-  if (BACK_AUTOJIANBIAN == 0) return;
+void StepBackgroundPhase(BackgroundPhase& phase, const SceneSettings& s) {
+  if (s.BACK_AUTOJIANBIAN == 0) return;
   if (!phase.bLoaded) {
-    phase.fPhase = LOCKBACK_ROT;
+    phase.fPhase = s.LOCKBACK_ROT;
     phase.bLoaded = true;
   }
-  if (CHECK_LOCKBACK == 0) {
+  if (s.CHECK_LOCKBACK == 0) {
     phase.fPhase += kPhaseStep;
     if (phase.fPhase >= kPhaseWrap) phase.fPhase = 0.0f;
   }
 }
 
-void DrawBackgroundQuad(const SceneBox& box, float phase) {
-  if (BACK_GUDING != 0) {
-    if (FixedQuadIsInvisible()) {
+void DrawBackgroundQuad(const SceneBox& box, float phase, const SceneSettings& s) {
+  if (s.BACK_GUDING != 0) {
+    if (FixedQuadIsInvisible(s)) {
       SkipQuad();
     } else {
-      DrawQuad(box, [](int) { ColourFromSetting(BACKCOLOR); });
+      DrawQuad(box, [&s](int) { ColourFromSetting(s.BACKCOLOR); });
     }
   }
-  if (BACK_MANJIANBIAN != 0) {
-    DrawQuad(box, [](int corner) { ColourFromSetting(corner < 2 ? BACK_COLOR2 : BACK_COLOR1); });
+  if (s.BACK_MANJIANBIAN != 0) {
+    DrawQuad(box,
+             [&s](int corner) { ColourFromSetting(corner < 2 ? s.BACK_COLOR2 : s.BACK_COLOR1); });
   }
-  if (BACK_AUTOJIANBIAN != 0) {
+  if (s.BACK_AUTOJIANBIAN != 0) {
     const float p = phase;
     const float a = p / 30.0f, b = p * 0.04f, c = p / 17.0f;
     const Rgb bottom{1.0f - std::cos(a), 1.0f - std::sin(b), 1.0f - std::cos(c)};
@@ -105,7 +104,7 @@ void DrawBackgroundQuad(const SceneBox& box, float phase) {
   }
 }
 
-void LeaveBackgroundQuadState() {
+void LeaveBackgroundQuadState(const SceneSettings& s) {
   // Every quad ends in the state the invisible one sets; with no mode on nothing is drawn.
-  if (BACK_GUDING != 0 || BACK_MANJIANBIAN != 0 || BACK_AUTOJIANBIAN != 0) SkipQuad();
+  if (s.BACK_GUDING != 0 || s.BACK_MANJIANBIAN != 0 || s.BACK_AUTOJIANBIAN != 0) SkipQuad();
 }

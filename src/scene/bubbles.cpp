@@ -11,7 +11,6 @@
 #include "assets/windows_folder.h"
 #include "platform/rand.h"
 #include "res/resource_ids.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -175,14 +174,15 @@ void CBubbleSystem::AdvanceWithoutDrawing(int count) {
   if (m_bColoured) glColor3ub(255, 255, 255);
 }
 
-void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box) {
+void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box,
+                         int qipaonum) {
   for (int k = 0; k < 3; ++k) {
     PlaceEmitter(emitters[k], k, box);
     systems[k].Init(kBubblesPerColumn);
     systems[k].m_bColoured = 0;
     // Spread the columns out before the first frame. Drawn, these frames would land in a
     // buffer the first frame clears, so they only move the bubbles.
-    for (int f = 0; f < kPrimeFrames; ++f) systems[k].AdvanceWithoutDrawing(BubbleCount(QIPAONUM));
+    for (int f = 0; f < kPrimeFrames; ++f) systems[k].AdvanceWithoutDrawing(BubbleCount(qipaonum));
   }
 }
 

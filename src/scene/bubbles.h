@@ -63,8 +63,10 @@ class CBubbleSystem : public CParticleSystem {
   int m_nQuads = 0;
 };
 
-// Places the three emitters below the box and primes the systems (scene initialisation).
-void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box);
+// Places the three emitters below the box and primes the systems with 110 - qipaonum bubbles
+// (scene initialisation).
+void SetUpBubbleEmitters(CBubbleSystem systems[3], float emitters[3][3], const SceneBox& box,
+                         int qipaonum);
 // Moves the emitters below a new box. The bubbles on their way up keep their places in the
 // scene (their heights above the emitter change by the emitter's move), so only the bubbles
 // born from now on start at the new bottom.

@@ -3,8 +3,9 @@
 
 #include <GL/gl.h>
 
-void StepFishPass(CFish fish[kMaxFish], int warmup, FishPassFrame& frame) {
-  const SpeciesRanges r = ComputeSpeciesRanges(g_nFishCount);
+void StepFishPass(CFish fish[kMaxFish], const int32_t counts[kSpeciesCount], int warmup,
+                  FishPassFrame& frame) {
+  const SpeciesRanges r = ComputeSpeciesRanges(counts);
   frame.nCount = 0;
   for (int i = 0; i < r.total && i <= warmup && i < kMaxFish; ++i) {
     for (int j = 0; j < kSpeciesCount; ++j) {

@@ -18,9 +18,11 @@ struct FishPassFrame {
   int nCount = 0;
 };
 
-// The step: the species ranges from g_nFishCount, then for each slot in play (i < total,
-// i <= warmup, i < 50) the fish's Step as its species, and KeepFishApart for it. No GL.
-void StepFishPass(CFish fish[kMaxFish], int warmup, FishPassFrame& frame);
+// The step: the species ranges from the species counts `counts`, then for each slot in play
+// (i < total, i <= warmup, i < 50) the fish's Step as its species, and KeepFishApart for it.
+// No GL.
+void StepFishPass(CFish fish[kMaxFish], const int32_t counts[kSpeciesCount], int warmup,
+                  FishPassFrame& frame);
 
 // The drawing: for each fish the step kept, bind its species' entry of texFish, push, translate
 // to where it is drawn, Draw, pop.

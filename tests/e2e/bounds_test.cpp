@@ -23,16 +23,16 @@ long StatusKb(pid_t pid, const char* field) {
   return -1;
 }
 
-// Answers the start-up message boxes one at a time with Return, each once, until the frame
-// covers the screen. The number of boxes answered, or -1 when a box or the frame is late.
-int AnswerBoxesUntilTheFrame(e2e::Session& s, e2e::WindowInfo* frame) {
+// Answers the start-up message boxes one at a time with Return, each once, until the window
+// covers the screen. The number of boxes answered, or -1 when a box or the window is late.
+int AnswerBoxesUntilTheWindow(e2e::Session& s, e2e::WindowInfo* window) {
   int boxes = 0;
   unsigned long answered = 0;
   auto deadline = Clock::now() + e2e::kStartTimeout;
   while (Clock::now() < deadline) {
     for (const e2e::WindowInfo& w : s.FindWindows(e2e::kTitle)) {
       if (w.width >= kScreenWidth / 2) {
-        *frame = w;
+        *window = w;
         return boxes;
       }
       if (w.id != answered && s.Key("Return")) {
@@ -48,7 +48,7 @@ int AnswerBoxesUntilTheFrame(e2e::Session& s, e2e::WindowInfo* frame) {
 
 struct Start {
   long peakKb = -1;      // the program's peak resident memory
-  int boxes = -1;        // message boxes answered before the frame came
+  int boxes = -1;        // message boxes answered before the window came
   std::string settings;  // the settings file afterwards
   std::string output;    // what the program wrote to standard output and error
 };
@@ -64,9 +64,9 @@ Start StartOn(const std::string& settings) {
   const std::size_t logged = e2e::ReadFile(s.ProgramLogPath()).size();
   const pid_t pid = s.Launch();
   e2e::WindowInfo w;
-  start.boxes = AnswerBoxesUntilTheFrame(s, &w);
+  start.boxes = AnswerBoxesUntilTheWindow(s, &w);
   if (start.boxes < 0) {
-    ADD_FAILURE() << "no frame";
+    ADD_FAILURE() << "no window";
     return start;
   }
   EXPECT_GE(s.CountRepaints(w.id, 20, e2e::Ms{20000}), 20);

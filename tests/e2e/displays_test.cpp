@@ -1,5 +1,5 @@
 // Several monitors, on a real X server that shows SDL two displays (Xorg's dummy driver): a
-// frame on each monitor at its origin and size, each showing the whole aquarium at that size,
+// window on each monitor at its origin and size, each showing the whole aquarium at that size,
 // the help text and the menu on the primary monitor only, the help text whole; --display 1
 // keeps to the right monitor, menu and ordinary window included. A display that is not there ends
 // the program with status 2 before it opens or writes anything, on Xvfb's one display too.
@@ -22,18 +22,19 @@ constexpr int kW = e2e::kMonitorWidth, kH = e2e::kMonitorHeight;
 // Neither fish nor bubbles: the picture holds still, so whatever changes is the help text.
 const std::vector<std::string> kStillScene{"--fish", "0", "--bubbles", "0"};
 
-// Waits until exactly `count` frames are viewable, and returns them left to right.
-std::vector<e2e::WindowInfo> WaitForFrames(e2e::Session& s, std::size_t count) {
-  std::vector<e2e::WindowInfo> frames;
+// Waits until exactly `count` of the program's windows are viewable, and returns them left to
+// right.
+std::vector<e2e::WindowInfo> WaitForWindows(e2e::Session& s, std::size_t count) {
+  std::vector<e2e::WindowInfo> windows;
   const auto deadline = Clock::now() + e2e::kStartTimeout;
   do {
-    frames = s.FindWindows(e2e::kTitle);
-    if (frames.size() == count) break;
+    windows = s.FindWindows(e2e::kTitle);
+    if (windows.size() == count) break;
     std::this_thread::sleep_for(e2e::Ms{100});
   } while (Clock::now() < deadline);
-  std::sort(frames.begin(), frames.end(),
+  std::sort(windows.begin(), windows.end(),
             [](const e2e::WindowInfo& a, const e2e::WindowInfo& b) { return a.x < b.x; });
-  return frames;
+  return windows;
 }
 
 // The pixels that differ between two pictures inside [left, right), and their bounding box.
@@ -101,24 +102,24 @@ class TwoMonitors : public ::testing::Test {
   e2e::Session s{e2e::SideBySideMonitors{2}};
 };
 
-TEST_F(TwoMonitors, AFrameOnEachMonitorAndTheHelpTextWholeOnTheFirst) {
+TEST_F(TwoMonitors, AWindowOnEachMonitorAndTheHelpTextWholeOnTheFirst) {
   const pid_t pid = s.Launch({}, kStillScene);
-  const std::vector<e2e::WindowInfo> frames = WaitForFrames(s, 2);
-  ASSERT_EQ(frames.size(), 2u);
+  const std::vector<e2e::WindowInfo> windows = WaitForWindows(s, 2);
+  ASSERT_EQ(windows.size(), 2u);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(frames[i].x, i * kW) << "frame " << i;
-    EXPECT_EQ(frames[i].y, 0) << "frame " << i;
-    EXPECT_EQ(frames[i].width, kW) << "frame " << i;
-    EXPECT_EQ(frames[i].height, kH) << "frame " << i;
+    EXPECT_EQ(windows[i].x, i * kW) << "window " << i;
+    EXPECT_EQ(windows[i].y, 0) << "window " << i;
+    EXPECT_EQ(windows[i].width, kW) << "window " << i;
+    EXPECT_EQ(windows[i].height, kH) << "window " << i;
   }
   // Past the first 200 frames, whose help text then goes by itself.
-  ASSERT_GE(s.CountRepaints(frames[0].id, 230, e2e::Ms{120000}), 230);
-  ASSERT_GE(s.CountRepaints(frames[1].id, 5, e2e::Ms{20000}), 5);
+  ASSERT_GE(s.CountRepaints(windows[0].id, 230, e2e::Ms{120000}), 230);
+  ASSERT_GE(s.CountRepaints(windows[1].id, 5, e2e::Ms{20000}), 5);
   const e2e::Image without = s.Capture();
   s.Screenshot("no-help");
   ASSERT_TRUE(s.Key("F1"));
-  ASSERT_GE(s.CountRepaints(frames[0].id, 5, e2e::Ms{20000}), 5);
-  ASSERT_GE(s.CountRepaints(frames[1].id, 5, e2e::Ms{20000}), 5);
+  ASSERT_GE(s.CountRepaints(windows[0].id, 5, e2e::Ms{20000}), 5);
+  ASSERT_GE(s.CountRepaints(windows[1].id, 5, e2e::Ms{20000}), 5);
   const e2e::Image with = s.Capture();
   s.Screenshot("help");
   ASSERT_TRUE(without.ok() && with.ok());
@@ -147,7 +148,7 @@ TEST_F(TwoMonitors, AFrameOnEachMonitorAndTheHelpTextWholeOnTheFirst) {
   // The menu opens on the first monitor only.
   const e2e::MenuAt onRight{kW + 400, 300}, onLeft{400, 300};
   ASSERT_TRUE(s.Click(onRight.x, onRight.y, 3));
-  ASSERT_GE(s.CountRepaints(frames[0].id, 10, e2e::Ms{20000}), 10);
+  ASSERT_GE(s.CountRepaints(windows[0].id, 10, e2e::Ms{20000}), 10);
   EXPECT_NE(s.Capture().At(onRight.StripX(), onRight.StripY(0)), e2e::kMenuStrip);
   ASSERT_TRUE(s.Click(onLeft.x, onLeft.y, 3));
   EXPECT_TRUE(e2e::WaitForPixel(s, onLeft.StripX(), onLeft.StripY(0), e2e::kMenuStrip, true,
@@ -159,15 +160,15 @@ TEST_F(TwoMonitors, AFrameOnEachMonitorAndTheHelpTextWholeOnTheFirst) {
   QuitWithEscape(pid);
 }
 
-TEST_F(TwoMonitors, DisplayOneKeepsTheFrameMenuAndWindowOnTheRightMonitor) {
+TEST_F(TwoMonitors, DisplayOneKeepsTheFullScreenWindowMenuAndOrdinaryWindowOnTheRightMonitor) {
   const pid_t pid = s.Launch({}, {"--display", "1"});
-  const std::vector<e2e::WindowInfo> frames = WaitForFrames(s, 1);
-  ASSERT_EQ(frames.size(), 1u);
-  EXPECT_EQ(frames[0].x, kW);
-  EXPECT_EQ(frames[0].y, 0);
-  EXPECT_EQ(frames[0].width, kW);
-  EXPECT_EQ(frames[0].height, kH);
-  ASSERT_GE(s.CountRepaints(frames[0].id, 20, e2e::Ms{30000}), 20);
+  const std::vector<e2e::WindowInfo> fullScreen = WaitForWindows(s, 1);
+  ASSERT_EQ(fullScreen.size(), 1u);
+  EXPECT_EQ(fullScreen[0].x, kW);
+  EXPECT_EQ(fullScreen[0].y, 0);
+  EXPECT_EQ(fullScreen[0].width, kW);
+  EXPECT_EQ(fullScreen[0].height, kH);
+  ASSERT_GE(s.CountRepaints(fullScreen[0].id, 20, e2e::Ms{30000}), 20);
   const e2e::Image image = s.Capture();
   s.Screenshot("display-1");
   EXPECT_GT(LitShare(image, kW), 0.9);
@@ -183,10 +184,10 @@ TEST_F(TwoMonitors, DisplayOneKeepsTheFrameMenuAndWindowOnTheRightMonitor) {
       e2e::WaitForPixel(s, menu.StripX(), menu.StripY(0), e2e::kMenuStrip, false, e2e::Ms{10000}));
   QuitWithEscape(pid);
 
-  // The ordinary window, too, is centred on the right monitor, and stays there when the frame
-  // centres itself.
+  // The ordinary window, too, is centred on the right monitor, and stays there when it centres
+  // itself.
   const pid_t windowed = s.Launch({}, {"--window", "--display", "1"});
-  const std::vector<e2e::WindowInfo> windows = WaitForFrames(s, 1);
+  const std::vector<e2e::WindowInfo> windows = WaitForWindows(s, 1);
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].x, kW + (kW - 1280) / 2);
   EXPECT_EQ(windows[0].y, (kH - 720) / 2);
@@ -195,30 +196,30 @@ TEST_F(TwoMonitors, DisplayOneKeepsTheFrameMenuAndWindowOnTheRightMonitor) {
   QuitWithEscape(windowed);
 }
 
-// Under a window manager each frame is full screen on its own monitor, and both go on being
-// drawn: each frame's focus gain was once answered by taking the focus, so a stale gain of one
+// Under a window manager each window is full screen on its own monitor, and both go on being
+// drawn: each window's focus gain was once answered by taking the focus, so a stale gain of one
 // took it back from the other, and the two handed it to each other with no end, leaving no
 // time for a frame. A click moves the keyboard to the right monitor, where Escape ends the
-// program, and so does the window manager's close (Alt+F4 in openbox) of that frame.
-TEST_F(TwoMonitors, UnderAWindowManagerEachFrameIsFullScreenOnItsMonitorAndKeepsDrawing) {
+// program, and so does the window manager's close (Alt+F4 in openbox) of that window.
+TEST_F(TwoMonitors, UnderAWindowManagerEachWindowIsFullScreenOnItsMonitorAndKeepsDrawing) {
   ASSERT_TRUE(e2e::StartOpenbox(s)) << "openbox did not start";
   for (const char* ending : {"Escape", "alt+F4"}) {
     const pid_t pid = s.Launch();
-    const std::vector<e2e::WindowInfo> frames = WaitForFrames(s, 2);
-    ASSERT_EQ(frames.size(), 2u) << ending;
+    const std::vector<e2e::WindowInfo> windows = WaitForWindows(s, 2);
+    ASSERT_EQ(windows.size(), 2u) << ending;
     for (int i = 0; i < 2; ++i) {
-      EXPECT_TRUE(e2e::IsFullScreen(s, frames[i].id)) << "frame " << i;
+      EXPECT_TRUE(e2e::IsFullScreen(s, windows[i].id)) << "window " << i;
       e2e::WindowInfo w;
-      ASSERT_TRUE(s.GetWindowInfo(frames[i].id, &w));
-      EXPECT_EQ(w.x, i * kW) << "frame " << i;
-      EXPECT_EQ(w.y, 0) << "frame " << i;
-      EXPECT_EQ(w.width, kW) << "frame " << i;
-      EXPECT_EQ(w.height, kH) << "frame " << i;
+      ASSERT_TRUE(s.GetWindowInfo(windows[i].id, &w));
+      EXPECT_EQ(w.x, i * kW) << "window " << i;
+      EXPECT_EQ(w.y, 0) << "window " << i;
+      EXPECT_EQ(w.width, kW) << "window " << i;
+      EXPECT_EQ(w.height, kH) << "window " << i;
     }
     for (int round = 0; round < 2; ++round) {
       for (int i = 0; i < 2; ++i) {
-        EXPECT_GE(s.CountRepaints(frames[i].id, 30, e2e::Ms{20000}), 30)
-            << "frame " << i << (round ? ", after the click" : "");
+        EXPECT_GE(s.CountRepaints(windows[i].id, 30, e2e::Ms{20000}), 30)
+            << "window " << i << (round ? ", after the click" : "");
       }
       if (round == 0) {
         ASSERT_TRUE(s.Click(kW + 400, 500));

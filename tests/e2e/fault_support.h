@@ -164,7 +164,8 @@ inline int DismissErrorBoxes(Session& s) {
 
 // Waits for the program's window, closing the "ERROR" boxes shown before it (and the ones
 // that follow at once), adding how many to *boxes.
-inline testing::AssertionResult WaitForFrame(Session& s, pid_t pid, WindowInfo* w, int* boxes) {
+inline testing::AssertionResult WaitForMainWindow(Session& s, pid_t pid, WindowInfo* w,
+                                                  int* boxes) {
   if (pid <= 0) return testing::AssertionFailure() << "not started";
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   while (!s.WaitForWindow(kTitle, Ms{500}, w)) {
@@ -184,7 +185,7 @@ inline testing::AssertionResult WaitForFrame(Session& s, pid_t pid, WindowInfo* 
 inline testing::AssertionResult RunsAndQuits(Session& s, pid_t pid, int* boxes = nullptr) {
   WindowInfo w;
   int closed = 0;
-  const testing::AssertionResult started = WaitForFrame(s, pid, &w, &closed);
+  const testing::AssertionResult started = WaitForMainWindow(s, pid, &w, &closed);
   if (boxes) *boxes = closed;
   if (!started) return started;
   const int frames = s.CountRepaints(w.id, 20, Ms{20000});

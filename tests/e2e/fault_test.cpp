@@ -132,7 +132,7 @@ TEST(Faults, BuiltInPicturesShowWhenTheirFolderTakesNoFiles) {
       WindowInfo w;
       int boxes = 0;
       const pid_t pid = s.Launch();
-      EXPECT_TRUE(e2e::WaitForFrame(s, pid, &w, &boxes));
+      EXPECT_TRUE(e2e::WaitForMainWindow(s, pid, &w, &boxes));
     } else {
       EXPECT_GT(s.Launch({}, {"--root"}), 0);
     }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kFrameTitle = "QuillfinScr";
+constexpr const char* kWindowTitle = "QuillfinScr";
 constexpr const char* kDialogTitle = "Fish Settings - Free 3D Quillfin Screensaver 1.0";
 
 using e2e::MenuAt;
@@ -39,8 +39,8 @@ class MenuDialog : public ::testing::Test {
     std::ofstream(s.SettingsPath()) << "[Fish Number]\nFish0=1\nFish1=1\nFish2=1\nFish3=1\n"
                                        "Fish4=1\nFish5=1\nFish6=1\nFish7=1\nFish8=1\nFish9=1\n";
     pid = s.Launch();
-    ASSERT_TRUE(s.WaitForWindow(kFrameTitle, e2e::kStartTimeout, &frame));
-    ASSERT_GE(s.CountRepaints(frame.id, 3, e2e::Ms{20000}), 3);
+    ASSERT_TRUE(s.WaitForWindow(kWindowTitle, e2e::kStartTimeout, &aquarium));
+    ASSERT_GE(s.CountRepaints(aquarium.id, 3, e2e::Ms{20000}), 3);
   }
   void RunMkdir(const std::string& folder) { ASSERT_TRUE(s.RunTool({"mkdir", "-p", folder})); }
 
@@ -49,7 +49,7 @@ class MenuDialog : public ::testing::Test {
     ASSERT_TRUE(WaitForPixel(s, menu.StripX(), menu.StripY(0), kStrip, true, e2e::Ms{10000}))
         << "no menu at the pointer";
   }
-  bool FramesKeepComing() { return s.CountRepaints(frame.id, 10, e2e::Ms{20000}) >= 10; }
+  bool FramesKeepComing() { return s.CountRepaints(aquarium.id, 10, e2e::Ms{20000}) >= 10; }
   // Once the menu or dialog is gone the keyboard is the aquarium's again.
   void ExpectEscapeEndsTheProgram() {
     ASSERT_TRUE(s.Key("Escape"));
@@ -60,7 +60,7 @@ class MenuDialog : public ::testing::Test {
 
   e2e::Session s{1024, 768};
   pid_t pid = -1;
-  e2e::WindowInfo frame;
+  e2e::WindowInfo aquarium;
   MenuAt menu{400, 300};
 };
 
@@ -115,7 +115,7 @@ TEST_F(MenuDialog, DialogChangesTheCountsAndEscapeClosesOnlyIt) {
   ASSERT_TRUE(s.Key("Escape"));
   EXPECT_TRUE(s.WaitForNoWindow(kDialogTitle, e2e::Ms{10000}));
   EXPECT_TRUE(s.IsRunning(pid));
-  EXPECT_EQ(s.FindWindows(kFrameTitle).size(), 1u);
+  EXPECT_EQ(s.FindWindows(kWindowTitle).size(), 1u);
   EXPECT_TRUE(FramesKeepComing());
   ExpectEscapeEndsTheProgram();
 }
@@ -191,8 +191,8 @@ class DialogWithoutFolder : public MenuDialog {
     ASSERT_TRUE(e2e::WriteFile(s.home() + "/a-file", "not a folder\n"));
     s.SetEnv("XDG_CONFIG_HOME", s.home() + "/a-file");
     pid = s.Launch({"env", "-C", cwd});
-    ASSERT_TRUE(e2e::WaitForFrame(s, pid, &frame, &startBoxes));
-    ASSERT_GE(s.CountRepaints(frame.id, 3, e2e::Ms{20000}), 3);
+    ASSERT_TRUE(e2e::WaitForMainWindow(s, pid, &aquarium, &startBoxes));
+    ASSERT_GE(s.CountRepaints(aquarium.id, 3, e2e::Ms{20000}), 3);
   }
   std::string cwd;
   int startBoxes = 0;
@@ -278,12 +278,12 @@ TEST_F(FailingLinkInDialog, ClickThatOpensNothingBeepsAndShowsTheWarning) {
   e2e::WindowInfo dialog;
   ClickTheLink(&dialog);
   EXPECT_TRUE(bell.WaitForRing(e2e::Ms{10000}));
-  // The box has the program's name, like the frame, but is the small window of that name.
+  // The box has the program's name, like the main window, but is the small window of that name.
   e2e::WindowInfo box;
   const auto deadline = std::chrono::steady_clock::now() + e2e::Ms{10000};
   while (box.id == 0 && std::chrono::steady_clock::now() < deadline) {
-    for (const e2e::WindowInfo& w : s.FindWindows(kFrameTitle))
-      if (w.id != frame.id) box = w;
+    for (const e2e::WindowInfo& w : s.FindWindows(kWindowTitle))
+      if (w.id != aquarium.id) box = w;
   }
   ASSERT_NE(box.id, 0u) << "no message box";
   // The icon stands at the box's left: yellow, with black in it.
@@ -313,7 +313,7 @@ class SlowLinkInDialog : public LinkInDialog {
 TEST_F(SlowLinkInDialog, FramesKeepComingWhileTheOpenerRuns) {
   e2e::WindowInfo dialog;
   ClickTheLink(&dialog);
-  const e2e::Ms gap = s.LongestRepaintGap(frame.id, e2e::Ms{4000});
+  const e2e::Ms gap = s.LongestRepaintGap(aquarium.id, e2e::Ms{4000});
   std::printf("longest time without a frame while the opener ran: %lld ms\n",
               static_cast<long long>(gap.count()));
   ASSERT_NE(access(Ended().c_str(), F_OK), 0) << "the opener ended before the watch did";
@@ -336,7 +336,7 @@ TEST_F(MenuDialog, ExitEndsTheProgramWithStatusZero) {
   int status = -1;
   ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(s.WaitForNoWindow(kFrameTitle, e2e::kExitTimeout));
+  EXPECT_TRUE(s.WaitForNoWindow(kWindowTitle, e2e::kExitTimeout));
 }
 
 }  // namespace

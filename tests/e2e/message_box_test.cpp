@@ -1,5 +1,5 @@
 // The message box as a person sees it: with no temporary folder the program says so in a
-// box captioned "ERROR"; Return, Escape or a click on OK closes it and the empty frame stays;
+// box captioned "ERROR"; Return, Escape or a click on OK closes it and the empty window stays;
 // once the boxes are closed the keyboard is the aquarium's again.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(MessageBox, MissingTempFolderIsReportedAndTheBoxCanBeDismissed) {
     ASSERT_TRUE(s.WaitForWindow("ERROR", e2e::kStartTimeout, &box));
     EXPECT_GT(box.width, 100);
     EXPECT_GT(box.height, 50);
-    EXPECT_TRUE(s.FindWindows("QuillfinScr").empty());  // the frame waits for the box
+    EXPECT_TRUE(s.FindWindows("QuillfinScr").empty());  // the window waits for the box
 
     // Wait for the box's first paint, then look at it.
     e2e::Image shot;
@@ -34,7 +34,7 @@ TEST(MessageBox, MissingTempFolderIsReportedAndTheBoxCanBeDismissed) {
     }
     ASSERT_TRUE(shot.ok());
     EXPECT_EQ(shot.At(box.x + 4, box.y + 4), kFace);
-    int dark = 0;  // the text and the button's frame
+    int dark = 0;  // the text and the button's border
     for (int y = box.y; y < box.y + box.height; ++y) {
       for (int x = box.x; x < box.x + box.width; ++x) dark += shot.At(x, y) == 0 ? 1 : 0;
     }
@@ -54,7 +54,7 @@ TEST(MessageBox, MissingTempFolderIsReportedAndTheBoxCanBeDismissed) {
         break;
     }
     ASSERT_TRUE(s.WaitForNoWindow("ERROR", e2e::kExitTimeout));
-    // The frame comes up empty, and Escape still ends the program.
+    // The window comes up empty, and Escape still ends the program.
     ASSERT_TRUE(s.WaitForWindow("QuillfinScr", e2e::kStartTimeout));
     EXPECT_TRUE(s.IsRunning(pid));
     ASSERT_TRUE(s.Key("Escape"));
@@ -91,14 +91,14 @@ TEST(MessageBox, KeyboardGoesBackToTheAquariumOnceTheStartUpBoxesClose) {
   // Without a folder the files go to the working folder: the test's home, not the build's.
   const pid_t pid = s.Launch({"env", "-C", s.home()});
   int boxes = 0;
-  e2e::WindowInfo frame;
+  e2e::WindowInfo aquarium;
   const auto deadline = std::chrono::steady_clock::now() + e2e::kStartTimeout;
-  while (!s.WaitForWindow(e2e::kTitle, e2e::Ms{500}, &frame)) {
+  while (!s.WaitForWindow(e2e::kTitle, e2e::Ms{500}, &aquarium)) {
     boxes += e2e::DismissErrorBoxes(s);
     ASSERT_TRUE(s.IsRunning(pid));
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no window";
   }
-  ASSERT_GE(s.CountRepaints(frame.id, 3, e2e::Ms{20000}), 3);
+  ASSERT_GE(s.CountRepaints(aquarium.id, 3, e2e::Ms{20000}), 3);
   boxes += e2e::DismissErrorBoxes(s);  // the ambient sound's, on the first frames
   EXPECT_GE(boxes, 1);
   ASSERT_TRUE(s.Key("Escape"));

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTitle = "QuillfinScr";
 constexpr int kWidth = 1024, kHeight = 768;
 
-// The box carries the program's name like the frame; it is the small one.
+// The box carries the program's name like the main window; it is the small one.
 bool WaitForBox(e2e::Session& s, e2e::WindowInfo* box) {
   for (int attempt = 0; attempt < 300; ++attempt) {
     if (!s.WaitForWindow(kTitle, e2e::kStartTimeout, box)) return false;
@@ -55,14 +55,14 @@ TEST(PictureBox, UnloadablePictureIsNamedInAStartUpBox) {
   s.Screenshot("picture-box");
 
   ASSERT_TRUE(s.Key("Return"));
-  // One box only: the other two pictures load, and the full-screen frame follows.
-  e2e::WindowInfo frame;
-  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &frame));
-  for (int attempt = 0; attempt < 300 && frame.width != kWidth; ++attempt)
-    ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &frame));
-  EXPECT_EQ(frame.width, kWidth);
-  EXPECT_EQ(frame.height, kHeight);
-  EXPECT_GE(s.CountRepaints(frame.id, 10, e2e::Ms{20000}), 10);
+  // One box only: the other two pictures load, and the full-screen window follows.
+  e2e::WindowInfo aquarium;
+  ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &aquarium));
+  for (int attempt = 0; attempt < 300 && aquarium.width != kWidth; ++attempt)
+    ASSERT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &aquarium));
+  EXPECT_EQ(aquarium.width, kWidth);
+  EXPECT_EQ(aquarium.height, kHeight);
+  EXPECT_GE(s.CountRepaints(aquarium.id, 10, e2e::Ms{20000}), 10);
   EXPECT_EQ(s.FindWindows(kTitle).size(), 1u);
   EXPECT_TRUE(s.IsRunning(pid));
   ASSERT_TRUE(s.Key("Escape"));

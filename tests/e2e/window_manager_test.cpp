@@ -1,5 +1,5 @@
 // The aquarium under a real window manager and panel (openbox and tint2), as a desktop user
-// runs it: the frame asks for the full-screen state, covers the whole screen and keeps the
+// runs it: the window asks for the full-screen state, covers the whole screen and keeps the
 // panel off it, also while the Fish Settings dialog is open, which stays on top and usable.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kFrameTitle = "QuillfinScr";
+constexpr const char* kWindowTitle = "QuillfinScr";
 constexpr const char* kDialogTitle = "Fish Settings - Free 3D Quillfin Screensaver 1.0";
 constexpr int kWidth = 1024, kHeight = 768;
 
@@ -143,17 +143,17 @@ class UnderWindowManager : public ::testing::Test {
     ASSERT_GT(LitPixels(panelAlone, panel), 0) << "the panel shows nothing";
   }
 
-  // The frame covers the screen in the full-screen state, over the panel, and the panel's
+  // The window covers the screen in the full-screen state, over the panel, and the panel's
   // pixels are gone from the screen.
-  void ExpectFrameCoversThePanel(const char* when) {
+  void ExpectWindowCoversThePanel(const char* when) {
     e2e::WindowInfo w;
-    ASSERT_TRUE(s.GetWindowInfo(frame.id, &w)) << when;
+    ASSERT_TRUE(s.GetWindowInfo(aquarium.id, &w)) << when;
     EXPECT_EQ(w.x, 0) << when;
     EXPECT_EQ(w.y, 0) << when;
     EXPECT_EQ(w.width, kWidth) << when;
     EXPECT_EQ(w.height, kHeight) << when;
-    EXPECT_TRUE(desktop.IsFullScreen(frame.id)) << when;
-    EXPECT_GT(desktop.StackingIndex(frame.id), desktop.StackingIndex(panel.id)) << when;
+    EXPECT_TRUE(desktop.IsFullScreen(aquarium.id)) << when;
+    EXPECT_GT(desktop.StackingIndex(aquarium.id), desktop.StackingIndex(panel.id)) << when;
     const double share = ShareLikeThePanel(s.Capture(), panelAlone, panel);
     std::printf("%s: %.1f%% of the panel's pixels still show it\n", when, 100 * share);
     EXPECT_LT(share, 0.25) << when;
@@ -161,7 +161,7 @@ class UnderWindowManager : public ::testing::Test {
 
   e2e::Session s{kWidth, kHeight};
   Desktop desktop{s.display()};
-  e2e::WindowInfo panel, frame;
+  e2e::WindowInfo panel, aquarium;
   e2e::Image panelAlone;
 };
 
@@ -171,9 +171,9 @@ TEST_F(UnderWindowManager, FrameIsFullScreenOverThePanelAlsoWithTheDialogOpen) {
   for (int j = 0; j < 10; ++j) counts += "Fish" + std::to_string(j) + "=1\n";
   ASSERT_TRUE(e2e::WriteFile(s.SettingsPath(), counts));
   const pid_t pid = s.Launch();
-  ASSERT_TRUE(s.WaitForWindow(kFrameTitle, e2e::kStartTimeout, &frame));
-  ASSERT_GE(s.CountRepaints(frame.id, 5, e2e::Ms{20000}), 5);
-  ExpectFrameCoversThePanel("running");
+  ASSERT_TRUE(s.WaitForWindow(kWindowTitle, e2e::kStartTimeout, &aquarium));
+  ASSERT_GE(s.CountRepaints(aquarium.id, 5, e2e::Ms{20000}), 5);
+  ExpectWindowCoversThePanel("running");
   s.Screenshot("aquarium");
 
   const e2e::MenuAt menu{400, 300};
@@ -184,9 +184,9 @@ TEST_F(UnderWindowManager, FrameIsFullScreenOverThePanelAlsoWithTheDialogOpen) {
   ASSERT_TRUE(s.Click(menu.ItemX(), menu.ItemY(0)));
   e2e::WindowInfo dialog;
   ASSERT_TRUE(s.WaitForWindow(kDialogTitle, e2e::Ms{15000}, &dialog));
-  ASSERT_GE(s.CountRepaints(frame.id, 5, e2e::Ms{20000}), 5);  // the aquarium goes on
-  ExpectFrameCoversThePanel("dialog open");
-  EXPECT_GT(desktop.StackingIndex(dialog.id), desktop.StackingIndex(frame.id));
+  ASSERT_GE(s.CountRepaints(aquarium.id, 5, e2e::Ms{20000}), 5);  // the aquarium goes on
+  ExpectWindowCoversThePanel("dialog open");
+  EXPECT_GT(desktop.StackingIndex(dialog.id), desktop.StackingIndex(aquarium.id));
   s.Screenshot("dialog");
 
   // Usable: a click selects species 3, keys add three of it, and the file has them.
@@ -203,7 +203,7 @@ TEST_F(UnderWindowManager, FrameIsFullScreenOverThePanelAlsoWithTheDialogOpen) {
 
   ASSERT_TRUE(s.Key("Escape"));
   ASSERT_TRUE(s.WaitForNoWindow(kDialogTitle, e2e::Ms{10000}));
-  ExpectFrameCoversThePanel("dialog closed");
+  ExpectWindowCoversThePanel("dialog closed");
   ASSERT_TRUE(s.Key("Escape"));
   int status = -1;
   ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_driver.h"
 #include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "feedback.h"
@@ -21,6 +22,7 @@
 #include "offscreen_gl.h"
 #include "platform/rand.h"
 #include "scene/help_text.h"
+#include "settings/scene_settings.h"
 #include "settings/settings.h"
 
 namespace {
@@ -47,10 +49,15 @@ class SceneFrame : public testing::Test {
     ASSERT_EQ(system(cmd.c_str()), 0);
   }
 
+  // The settings as the file in the test's home gives them, as the driver's build reads them.
+  static SceneSettings LoadedSettings() {
+    LoadSettings();
+    return CurrentSceneSettings();
+  }
   // Builds the scene for kWidth x kHeight and draws `frames` frames with it.
   static void BuildAndDraw(CAquariumScene& scene, unsigned char& showHelp, int frames) {
-    ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
-    for (int frame = 0; frame < frames; ++frame) scene.RenderFrame(showHelp, nullptr);
+    ASSERT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));
+    for (int frame = 0; frame < frames; ++frame) scene.RenderFrame(showHelp);
   }
 
   static constexpr int kWidth = 320, kHeight = 240;
@@ -61,7 +68,7 @@ TEST_F(SceneFrame, BuildSetsTheStateTheFrameReliesOn) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  EXPECT_TRUE(scene.BuildScene(kWidth, kHeight));
+  EXPECT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));
 
   EXPECT_EQ(scene.m_nViewWidth, kWidth);
   EXPECT_EQ(scene.m_nViewHeight, kHeight);
@@ -94,12 +101,12 @@ TEST_F(SceneFrame, MissingTempFolderLeavesPicturesAndFogOut) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  EXPECT_FALSE(scene.BuildScene(kWidth, kHeight));  // the caller reports it
-  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));              // what comes before the check is done
+  EXPECT_FALSE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));  // the caller reports it
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));  // what comes before the check is done
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_EQ(scene.m_texBackdrop, 0u);
   unsigned char showHelp = 1;
-  scene.RenderFrame(showHelp, nullptr);  // frames still run
+  scene.RenderFrame(showHelp);  // frames still run
   EXPECT_EQ(scene.m_nWarmup, 1);
   scene.FreeScene();
 }
@@ -129,7 +136,7 @@ class ScenePictures : public SceneFrame, public testing::WithParamInterface<Pict
     EXPECT_TRUE(gl.ok());
     plat::SeedRand(1);
     CAquariumScene scene;
-    EXPECT_TRUE(scene.BuildScene(kWidth, kHeight, role));
+    EXPECT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings(), role));
     GLint width = 0;
     glBindTexture(GL_TEXTURE_2D, scene.m_texBackdrop);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -141,7 +148,7 @@ class ScenePictures : public SceneFrame, public testing::WithParamInterface<Pict
       EXPECT_EQ(width, 256) << "fish " << i << " has no picture";
     }
     unsigned char showHelp = 0;
-    for (int frame = 0; frame < 60; ++frame) scene.RenderFrame(showHelp, nullptr);
+    for (int frame = 0; frame < 60; ++frame) scene.RenderFrame(showHelp);
     glFinish();
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     gl.SavePng("scene_pictures_" + std::to_string(static_cast<int>(way)));
@@ -165,18 +172,17 @@ TEST_F(SceneFrame, FrameSetsProjectionLightAndWarmsUp) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  scene.BuildScene(kWidth, kHeight);
-  const int savedLight = LIGHTQIANGDU;
-  LIGHTQIANGDU = 40;
+  SceneSettings settings = LoadedSettings();
+  settings.LIGHTQIANGDU = 40;
+  scene.BuildScene(kWidth, kHeight, settings);
   unsigned char showHelp = 1;
   for (int frame = 1; frame <= 60; ++frame) {
-    scene.RenderFrame(showHelp, nullptr);
+    scene.RenderFrame(showHelp);
     if (frame <= 50) {
       ASSERT_EQ(scene.m_nWarmup, frame);
     }
   }
   EXPECT_EQ(scene.m_nWarmup, 50);
-  LIGHTQIANGDU = savedLight;
 
   GLdouble p[16];
   glGetDoublev(GL_PROJECTION_MATRIX, p);
@@ -224,10 +230,8 @@ TEST_F(SceneFrame, StepDrawsNothingAndTheDrawingShowsWhatWasBeforeIt) {
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   glGetFloatv(GL_CURRENT_COLOR, colour);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-  int idle = 10;
-  const auto drawn = CapturePolygons([&] { scene.StepScene(showHelp, &idle); });
+  const auto drawn = CapturePolygons([&] { scene.StepScene(showHelp); });
   EXPECT_TRUE(drawn.empty());
-  EXPECT_EQ(idle, 11);
   GLfloat modelViewAfter[16], colourAfter[4];
   GLint textureAfter = 0;
   glGetFloatv(GL_MODELVIEW_MATRIX, modelViewAfter);
@@ -273,14 +277,14 @@ TEST_F(SceneFrame, SeveralStepsThenOneDrawingShowWhatFramesDrawnInTurnShow) {
   for (int run = 0; run < 2; ++run) {
     plat::SeedRand(5);
     auto scene = std::make_unique<CAquariumScene>();
-    ASSERT_TRUE(scene->BuildScene(kWidth, kHeight));
+    ASSERT_TRUE(scene->BuildScene(kWidth, kHeight, LoadedSettings()));
     unsigned char showHelp = 1;
     // The first frame is the fogged one; both runs show it.
-    for (int frame = 0; frame < 40; ++frame) scene->RenderFrame(showHelp, nullptr);
+    for (int frame = 0; frame < 40; ++frame) scene->RenderFrame(showHelp);
     if (run == 0) {
-      for (int frame = 0; frame < 3; ++frame) scene->RenderFrame(showHelp, nullptr);
+      for (int frame = 0; frame < 3; ++frame) scene->RenderFrame(showHelp);
     } else {
-      for (int frame = 0; frame < 3; ++frame) scene->StepScene(showHelp, nullptr);
+      for (int frame = 0; frame < 3; ++frame) scene->StepScene(showHelp);
       scene->DrawScene();
     }
     pictures[run] = ReadBuffer(kWidth, kHeight);
@@ -352,7 +356,7 @@ TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(portrait.bubbles[k][i][c], start.bubbles[k][i][c], 1e-4f) << k << "," << i;
 
-  scene.RenderFrame(showHelp, nullptr);
+  scene.RenderFrame(showHelp);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], 240);
@@ -364,7 +368,7 @@ TEST_F(SceneFrame, ResizeFollowsTheViewportAndMovesNothingThatFits) {
 
   // Swim a while in the tall tank, then back to the landscape box: the fish the lower top or
   // the higher bottom leaves outside are put on it, and the others stay.
-  for (int frame = 0; frame < 400; ++frame) scene.RenderFrame(showHelp, nullptr);
+  for (int frame = 0; frame < 400; ++frame) scene.RenderFrame(showHelp);
   const Where swum = where();
   scene.Resize(kWidth, kHeight);
   int kept = 0, putOnALimit = 0;
@@ -408,7 +412,7 @@ TEST_F(SceneFrame, TheSheetFillsTheViewWhereTheListedBoxIsNarrower) {
   OffscreenGl gl(kW, kH);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  ASSERT_TRUE(scene.BuildScene(kW, kH));
+  ASSERT_TRUE(scene.BuildScene(kW, kH, LoadedSettings()));
   const SceneBox listed = SceneBoxForScreen(kW, kH);
   EXPECT_EQ(std::memcmp(&scene.m_sceneBox, &listed, sizeof listed), 0);
   EXPECT_FLOAT_EQ(listed.xMax, 58);
@@ -420,12 +424,13 @@ TEST_F(SceneFrame, TheSheetFillsTheViewWhereTheListedBoxIsNarrower) {
   scene.Resize(kW, kH);
   EXPECT_EQ(std::memcmp(built.pt, scene.m_net.pt, sizeof built.pt), 0);
 
-  int32_t counts[kSpeciesCount];
-  std::memcpy(counts, g_nFishCount, sizeof counts);
-  for (int& count : g_nFishCount) count = 0;  // nothing in front of the sheet
+  const SceneSettings settings = scene.Settings();
+  SceneSettings noFish = settings;
+  for (int32_t& count : noFish.nFishCount) count = 0;  // nothing in front of the sheet
+  scene.UseSettings(noFish);
   unsigned char showHelp = 0;
-  for (int frame = 0; frame < 3; ++frame) scene.RenderFrame(showHelp, nullptr);
-  std::memcpy(g_nFishCount, counts, sizeof counts);
+  for (int frame = 0; frame < 3; ++frame) scene.RenderFrame(showHelp);
+  scene.UseSettings(settings);
   gl.SavePng("scene_1600x900");
   int black = 0;
   for (int y = 0; y < kH; ++y)
@@ -441,7 +446,7 @@ TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
   CAquariumScene scene;
-  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight));
+  ASSERT_TRUE(scene.BuildScene(kWidth, kHeight, LoadedSettings()));
   const GLuint backdrop = scene.m_texBackdrop, fish0 = scene.m_texFish[0];
   const GLuint bubble = scene.m_bubbles[0].m_texBubble, font = g_nFontBase;
   ASSERT_TRUE(glIsTexture(backdrop));
@@ -459,15 +464,37 @@ TEST_F(SceneFrame, FreeReleasesTheTexturesAndTheFont) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The one value a host hands the driver decides what its scene shows: the help text at first
+// (the main window's alone), the outline font it is drawn with, and the first frame's fog (a
+// saver copy's first frame is unfogged, so it does not flash white).
+TEST_F(SceneFrame, TheRoleDecidesTheHelpTextTheFontAndTheFirstFramesFog) {
+  struct Case {
+    SceneRole role;
+    unsigned char help;
+    bool font, fog;
+  };
+  for (const Case c :
+       {Case{SceneRole::kInteractive, 1, true, true}, Case{SceneRole::kSaver, 0, true, false}}) {
+    OffscreenGl gl(kWidth, kHeight);
+    ASSERT_TRUE(gl.ok());
+    CSceneDriver driver;
+    ASSERT_TRUE(driver.Build(kWidth, kHeight, c.role));
+    EXPECT_EQ(driver.m_bShowHelp, c.help);
+    EXPECT_EQ(g_nFontBase != 0, c.font);
+    EXPECT_EQ(glIsEnabled(GL_FOG) == GL_TRUE, c.fog);
+    driver.Free();
+  }
+}
+
 // The scene of a further display, built after the primary one: its own pictures, but no
-// second font (whose release would take the primary's help text
-// with it) and no second settings load (which would read and write the file again and throw
-// away what the process has since set), and never any help text.
+// second font (whose release would take the primary's help text with it) and no second
+// settings load (which would read and write the file again and throw away what the process has
+// since set), and never any help text.
 TEST_F(SceneFrame, ASceneForAnotherDisplayLeavesTheFontAndTheSettingsToThePrimary) {
   OffscreenGl gl(kWidth, kHeight);
   ASSERT_TRUE(gl.ok());
-  CAquariumScene primary;
-  ASSERT_TRUE(primary.BuildScene(kWidth, kHeight));
+  CSceneDriver primary;
+  ASSERT_TRUE(primary.Build(kWidth, kHeight, SceneRole::kInteractive));
   const GLuint font = g_nFontBase;
   ASSERT_TRUE(glIsList(font + 'A'));
   ASSERT_TRUE(std::filesystem::exists(SettingsFilePath()));
@@ -475,35 +502,37 @@ TEST_F(SceneFrame, ASceneForAnotherDisplayLeavesTheFontAndTheSettingsToThePrimar
   const int savedBubbles = QIPAONUM;
   QIPAONUM = 7;
 
-  CAquariumScene other;
-  ASSERT_TRUE(other.BuildScene(kWidth, kHeight, CAquariumScene::Role::kOtherDisplay));
-  EXPECT_TRUE(glIsTexture(other.m_texBackdrop));
-  EXPECT_NE(other.m_texBackdrop, primary.m_texBackdrop);
+  CSceneDriver other;
+  ASSERT_TRUE(other.Build(kWidth, kHeight, SceneRole::kExtraDisplay));
+  EXPECT_TRUE(glIsTexture(other.m_scene.m_texBackdrop));
+  EXPECT_NE(other.m_scene.m_texBackdrop, primary.m_scene.m_texBackdrop);
   EXPECT_EQ(g_nFontBase, font);
   EXPECT_EQ(QIPAONUM, 7);
+  EXPECT_EQ(other.m_scene.Settings().QIPAONUM, 7);  // the process's values as they stand
   EXPECT_FALSE(std::filesystem::exists(SettingsFilePath()));
+  EXPECT_EQ(other.m_bShowHelp, 0);
 
   // Asked for the help text, it still draws none, where the primary scene draws it (the help
   // layer alone on the cleared buffer, read back).
   auto helpPixels = [](CAquariumScene& scene) {
     unsigned char showHelp = 1;
-    scene.StepScene(showHelp, nullptr);
+    scene.StepScene(showHelp);
     scene.DrawScene(CAquariumScene::kHelpTextLayer);
     int lit = 0;
     const std::vector<unsigned char> rgba = ReadBuffer(kWidth, kHeight);
     for (std::size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] + rgba[i + 1] + rgba[i + 2] > 0;
     return lit;
   };
-  EXPECT_GT(helpPixels(primary), 100);
-  EXPECT_EQ(helpPixels(other), 0);
+  EXPECT_GT(helpPixels(primary.m_scene), 100);
+  EXPECT_EQ(helpPixels(other.m_scene), 0);
 
-  other.FreeScene();
-  EXPECT_FALSE(glIsTexture(other.m_texBackdrop));
+  other.Free();
+  EXPECT_FALSE(glIsTexture(other.m_scene.m_texBackdrop));
   EXPECT_EQ(g_nFontBase, font);
   EXPECT_TRUE(glIsList(font + 'A'));
-  EXPECT_TRUE(glIsTexture(primary.m_texBackdrop));
+  EXPECT_TRUE(glIsTexture(primary.m_scene.m_texBackdrop));
   QIPAONUM = savedBubbles;
-  primary.FreeScene();
+  primary.Free();
 }
 
 }  // namespace

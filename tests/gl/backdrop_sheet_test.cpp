@@ -31,12 +31,11 @@ void OrthoView() {
 }
 
 // The net as a start builds it for a view of width x height pixels: the phase stepped once
-// from 0, with BACKGROUND still 0.
+// from 0, BACKGROUND 0.
 BackdropNet StartUpNet(const SceneBox& box, int width, int height) {
   SheetPhase phase;
-  BACKGROUND = 0;
   BackdropNet net;
-  BuildBackdropNet(net, box, phase, width, height);
+  BuildBackdropNet(net, box, phase, width, height, kCameraZ, 0);
   return net;
 }
 

@@ -12,7 +12,7 @@
 #include "feedback.h"
 #include "offscreen_gl.h"
 #include "scene_view.h"
-#include "settings/settings.h"
+#include "settings/scene_settings.h"
 
 namespace {
 
@@ -28,24 +28,25 @@ struct BackgroundSettings {
   float lockRot = 0.0f;
 };
 
-// The cycling phase as a scene keeps it; Apply starts a new run.
+// The cycling phase as a scene keeps it, and the settings it draws with; Apply starts a new run.
 BackgroundPhase g_phase;
+SceneSettings g_settings;
 
 // One frame's background as the scene has it: the phase's step, then the quad.
 void StepAndDrawQuad(const SceneBox& box) {
-  StepBackgroundPhase(g_phase);
-  DrawBackgroundQuad(box, g_phase.fPhase);
+  StepBackgroundPhase(g_phase, g_settings);
+  DrawBackgroundQuad(box, g_phase.fPhase, g_settings);
 }
 
 void Apply(const BackgroundSettings& s) {
-  BACK_GUDING = s.guding;
-  BACKCOLOR = s.backColor;
-  BACK_MANJIANBIAN = s.manJianBian;
-  BACK_COLOR1 = s.color1;
-  BACK_COLOR2 = s.color2;
-  BACK_AUTOJIANBIAN = s.autoJianBian;
-  CHECK_LOCKBACK = s.lock;
-  LOCKBACK_ROT = s.lockRot;
+  g_settings.BACK_GUDING = s.guding;
+  g_settings.BACKCOLOR = s.backColor;
+  g_settings.BACK_MANJIANBIAN = s.manJianBian;
+  g_settings.BACK_COLOR1 = s.color1;
+  g_settings.BACK_COLOR2 = s.color2;
+  g_settings.BACK_AUTOJIANBIAN = s.autoJianBian;
+  g_settings.CHECK_LOCKBACK = s.lock;
+  g_settings.LOCKBACK_ROT = s.lockRot;
   g_phase = BackgroundPhase{};
 }
 
@@ -201,12 +202,12 @@ TEST_F(Background, PhaseStartsOnceAdvancesAndWraps) {
   Apply({0, 0, 0, 0, 0, 1, 0, 5.0f});
   DrawFrame();
   EXPECT_FLOAT_EQ(g_phase.fPhase, 5.2f);
-  LOCKBACK_ROT = 100.0f;  // never read again in this run
+  g_settings.LOCKBACK_ROT = 100.0f;  // never read again in this run
   DrawFrame();
   EXPECT_FLOAT_EQ(g_phase.fPhase, 5.4f);
-  BACK_AUTOJIANBIAN = 0;  // off and on again: the phase is kept, not reloaded
+  g_settings.BACK_AUTOJIANBIAN = 0;  // off and on again: the phase is kept, not reloaded
   DrawFrame();
-  BACK_AUTOJIANBIAN = 1;
+  g_settings.BACK_AUTOJIANBIAN = 1;
   DrawFrame();
   EXPECT_NEAR(g_phase.fPhase, 5.6f, 1e-5f);
 

@@ -163,7 +163,7 @@ TEST_F(Bubbles, EmittersAndPriming) {
   QIPAONUM = 50;
   CBubbleSystem systems[3];
   float emitters[3][3];
-  SetUpBubbleEmitters(systems, emitters, kBox1024);
+  SetUpBubbleEmitters(systems, emitters, kBox1024, QIPAONUM);
   const float expected[3][3] = {{0, -30, -150}, {0, -30, -250}, {0, -30, -100}};
   for (int k = 0; k < 3; ++k) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(emitters[k][c], expected[k][c]) << k << "," << c;
@@ -188,7 +188,7 @@ TEST_F(Bubbles, EmittersAndPriming) {
 TEST_F(Bubbles, EmittersFollowANewBottomAndTheBubblesKeepTheirPlaces) {
   CBubbleSystem systems[3];
   float emitters[3][3];
-  SetUpBubbleEmitters(systems, emitters, kBox1024);
+  SetUpBubbleEmitters(systems, emitters, kBox1024, QIPAONUM);
   systems[1].Step(60);  // a step's quads, kept for the drawing
   const float keptY = emitters[1][1] + systems[1].m_pQuads[7].y;
   float before[3][110][3];

@@ -15,7 +15,10 @@
 #include "fish/population.h"
 #include "offscreen_gl.h"
 #include "scene/aquarium_scene.h"
-#include "scene/damage_grid.h"
+#include "scene/redraw/damage_grid.h"
+#include "scene/redraw/part_frame_drawer.h"
+#include "scene/redraw/whole_view.h"
+#include "settings/scene_settings.h"
 #include "settings/settings.h"
 
 namespace {
@@ -67,17 +70,26 @@ class DamageFrame : public testing::Test {
     const plat::ResourceEntry* table = EmbeddedResources(&count);
     plat::Resources::Install(table, count);
     ASSERT_TRUE(gl_.ok());
-    ASSERT_TRUE(scene_.BuildScene(kWidth, kHeight));
+    LoadSettings();
+    ASSERT_TRUE(scene_.BuildScene(kWidth, kHeight, CurrentSceneSettings()));
     grid_.Reset(kWidth, kHeight);
   }
   void TearDown() override {
+    drawer_.Release();
     scene_.FreeScene();
     plat::Resources::Install(nullptr, 0);
   }
-  static void SetFish(int32_t perSpecies, int species = kSpeciesCount) {
+  void SetFish(int32_t perSpecies, int species = kSpeciesCount) {
     int32_t counts[kSpeciesCount] = {};
     for (int j = 0; j < species; ++j) counts[j] = perSpecies;
     ApplyFishCounts(counts);
+    scene_.UseSettings(CurrentSceneSettings());
+  }
+  // The scene's settings with one change.
+  static void ChangeSettings(CAquariumScene& scene, void (*change)(SceneSettings&)) {
+    SceneSettings s = scene.Settings();
+    change(s);
+    scene.UseSettings(s);
   }
   // The last step drawn in the rectangles the grid gives for a buffer of age 1 (false when it
   // gives none), then read back; then the same step drawn whole and read back.
@@ -85,12 +97,12 @@ class DamageFrame : public testing::Test {
     long area = 0;
     const bool inParts = grid_.RectsForAge(1, 400, rects_, area);
     if (inParts) {
-      scene_.DrawScene(CAquariumScene::kAllLayers, rects_.data(), static_cast<int>(rects_.size()));
+      drawer_.Draw(scene_, rects_.data(), static_cast<int>(rects_.size()));
     } else {
       scene_.DrawScene();
     }
     partialState_ = ReadState();
-    partialRestored_ = scene_.LastDrawRestored();
+    partialRestored_ = inParts && drawer_.LastRestored();
     partial = ReadRgb();
     scene_.DrawScene();
     whole = ReadRgb();
@@ -101,6 +113,7 @@ class DamageFrame : public testing::Test {
   OffscreenGl gl_{kWidth, kHeight};
   CAquariumScene scene_;
   DamageGrid grid_;
+  PartFrameDrawer drawer_;
   std::vector<DamageRect> rects_;
   LeftState partialState_{};
   bool partialRestored_ = false;  // the backdrop of the drawing in parts came from the copy
@@ -113,17 +126,17 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
   SetFish(1);
   CAquariumScene& scene = scene_;
   DamageGrid& grid = grid_;
-  CAquariumScene::WholeView last{};
+  WholeView last{};
   unsigned char showHelp = 1;
   int partial = 0, restored = 0, differing = 0, helpGoneAt = 0;
   std::vector<unsigned char> before = ReadRgb();
   for (int frame = 1; frame <= 215; ++frame) {
-    scene.StepScene(showHelp, nullptr);
+    scene.StepScene(showHelp);
     if (!showHelp && helpGoneAt == 0) helpGoneAt = frame;
-    const CAquariumScene::WholeView view = scene.WholeViewNow();
+    const WholeView view = WholeViewOf(scene);
     grid.BeginFrame(frame == 1 || view != last);
     last = view;
-    scene.MarkDamage(grid);
+    drawer_.Mark(scene, grid);
     std::vector<unsigned char> drawn, whole;
     partial += DrawBothWays(drawn, whole) ? 1 : 0;
     restored += partialRestored_ ? 1 : 0;
@@ -166,13 +179,13 @@ TEST_F(DamageFrame, EveryPixelOfAPartialFrameIsTheWholeFramesAndMovedFishLeaveNo
 TEST_F(DamageFrame, LeavingOutWhereTheFishWereLeavesTheirOldPixels) {
   SetFish(1, 3);
   unsigned char showHelp = 0;
-  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp, nullptr);
+  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp);
   int traced = 0;
   for (int frame = 0; frame < 20; ++frame) {
-    for (int step = 0; step < 8; ++step) scene_.StepScene(showHelp, nullptr);
+    for (int step = 0; step < 8; ++step) scene_.StepScene(showHelp);
     grid_.BeginFrame(false);
     grid_.BeginFrame(false);  // the frame before, with nothing marked
-    scene_.MarkDamage(grid_);
+    drawer_.Mark(scene_, grid_);
     std::vector<unsigned char> drawn, whole;
     ASSERT_TRUE(DrawBothWays(drawn, whole));
     traced += drawn != whole;
@@ -191,8 +204,12 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
     void (*change)(CAquariumScene&);
   };
   const Case cases[] = {
-      {"another light level", true, [](CAquariumScene&) { LIGHTQIANGDU = 60; }},
-      {"a visible background colour", true, [](CAquariumScene&) { BACKCOLOR = 0x603010; }},
+      {"another light level", true,
+       [](CAquariumScene& s) { ChangeSettings(s, [](SceneSettings& v) { v.LIGHTQIANGDU = 60; }); }},
+      {"a visible background colour", true,
+       [](CAquariumScene& s) {
+         ChangeSettings(s, [](SceneSettings& v) { v.BACKCOLOR = 0x603010; });
+       }},
       {"a fish behind the sheet", false,
        [](CAquariumScene& s) { s.m_fishFrame.fish[0].drawing.vPos[2] = -93.0f; }},
       {"fish through the sheet and just in front of it", false,
@@ -203,18 +220,18 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
        }},
   };
   SetFish(1);
-  const int light = LIGHTQIANGDU, colour = BACKCOLOR;
+  const SceneSettings settings = scene_.Settings();
   unsigned char showHelp = 0;
-  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp, nullptr);
+  for (int frame = 0; frame < 60; ++frame) scene_.RenderFrame(showHelp);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int restoredBefore = 0, partial = 0, restoredAfter = 0;
     for (int frame = 0; frame < 12; ++frame) {
-      scene_.StepScene(showHelp, nullptr);
+      scene_.StepScene(showHelp);
       const bool disturbed = frame >= 6;
       if (disturbed) c.change(scene_);
       grid_.BeginFrame(frame == 6 && c.changesEverywhere);
-      scene_.MarkDamage(grid_);
+      drawer_.Mark(scene_, grid_);
       std::vector<unsigned char> drawn, whole;
       const bool inParts = DrawBothWays(drawn, whole);
       if (!disturbed) restoredBefore += partialRestored_ ? 1 : 0;
@@ -225,8 +242,7 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
     EXPECT_GT(restoredBefore, 0) << "the copy was in use before the change";
     EXPECT_GE(partial, 5) << "frames after the change were drawn in parts";
     EXPECT_EQ(restoredAfter, partial) << "and over the copy";
-    LIGHTQIANGDU = light;
-    BACKCOLOR = colour;
+    scene_.UseSettings(settings);
   }
 }
 
@@ -241,9 +257,9 @@ TEST_F(DamageFrame, MarksHoldEveryVertexTheFishAndBubblesSubmit) {
   unsigned char showHelp = 0;
   std::size_t vertices = 0;
   for (int frame = 1; frame <= 80; ++frame) {
-    scene.StepScene(showHelp, nullptr);
+    scene.StepScene(showHelp);
     grid.BeginFrame(false);
-    scene.MarkDamage(grid);
+    drawer_.Mark(scene, grid);
     if (frame % 20 != 0) {
       scene.DrawScene();
       continue;

@@ -71,7 +71,7 @@ class FishPass : public ::testing::Test {
       where[i][0] = fish[i].m_vPos[0], where[i][1] = fish[i].m_vPos[1];
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    StepFishPass(fish, warmup, kept);
+    StepFishPass(fish, g_nFishCount, warmup, kept);
     DrawFishPass(fish, tex, kept);
     std::array<int, kMaxFish> shown;
     for (int i = 0; i < kMaxFish; ++i) {

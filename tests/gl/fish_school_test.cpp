@@ -51,7 +51,7 @@ TEST(FishSchool, FiftyFishStayInTheTankForThousandsOfFrames) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     gluLookAt(0, 0, -7, 0, 0, -500, 0, 1, 0);
-    StepFishPass(fish, warmup, kept);
+    StepFishPass(fish, g_nFishCount, warmup, kept);
     DrawFishPass(fish, noTextures, kept);
     for (int i = 0; i <= warmup && i < kMaxFish; ++i) {  // the fish drawn so far
       const CFish& f = fish[i];

@@ -48,18 +48,14 @@ TEST(EvalBezierCurve, EndsAreExactAndTheParameterRunsBackwards) {
 
 class BackdropNetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    phase_ = SheetPhase{};
-    BACKGROUND = 0;
-  }
-  void TearDown() override { BACKGROUND = 0; }
+  void SetUp() override { phase_ = SheetPhase{}; }
   SheetPhase phase_;  // as a run starts: 0, rising
 };
 
 TEST_F(BackdropNetTest, NetFor1024x768AfterTheOnlyPhaseStep) {
   BackdropNet net;
   net.nSubdiv = 7;
-  BuildBackdropNet(net, kBox1024, phase_, 1024, 768);
+  BuildBackdropNet(net, kBox1024, phase_, 1024, 768, kCameraZ, 0);
   EXPECT_EQ(net.nSubdiv, 2);
   EXPECT_EQ(phase_.fPhase, 0.008f);
 
@@ -85,9 +81,8 @@ TEST_F(BackdropNetTest, PhaseStepsOnlyForBackgrounds0And2AndSwingsBetweenItsLimi
   } cases[] = {{0, 0.008f}, {1, 0.0f}, {2, 0.008f}, {3, 0.0f}, {-1, 0.0f}};
   for (const auto& c : cases) {
     SetUp();
-    BACKGROUND = c.background;
     BackdropNet net;
-    BuildBackdropNet(net, kBox1024, phase_, 1024, 768);
+    BuildBackdropNet(net, kBox1024, phase_, 1024, 768, kCameraZ, c.background);
     EXPECT_EQ(phase_.fPhase, c.phase) << "BACKGROUND " << c.background;
     if (c.phase == 0.0f) {
       EXPECT_EQ(net.pt[0][1].z, -90.0) << "a flat sheet";
@@ -100,7 +95,7 @@ TEST_F(BackdropNetTest, PhaseStepsOnlyForBackgrounds0And2AndSwingsBetweenItsLimi
   bool turnedDown = false, turnedUp = false;
   float previous = phase_.fPhase;
   for (int i = 0; i < 1000; ++i) {
-    BuildBackdropNet(net, kBox1024, phase_, 1024, 768);
+    BuildBackdropNet(net, kBox1024, phase_, 1024, 768, kCameraZ, 0);
     const float now = phase_.fPhase;
     if (now < previous && !turnedDown) turnedDown = true;
     if (turnedDown && now > previous) turnedUp = true;

@@ -1,6 +1,6 @@
 // The damage grid: which tiles a box marks, the union of marks over a back buffer's age, and the
 // rectangles that cover that union (disjoint, inside the view, every marked tile covered).
-#include "scene/damage_grid.h"
+#include "scene/redraw/damage_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Found by argument lookup from std::vector's comparison, so beside DisplayWindow.
-bool operator==(const DisplayWindow& a, const DisplayWindow& b) {
+// Found by argument lookup from std::vector's comparison, so beside WindowPlacement.
+bool operator==(const WindowPlacement& a, const WindowPlacement& b) {
   return a.display == b.display && a.rect == b.rect;
 }
 
@@ -25,12 +25,12 @@ struct LayoutCase {
   std::vector<Rect> displays;
   std::optional<int> only;
   // The windows expected, primary first: display index and rectangle.
-  std::vector<DisplayWindow> windows;
+  std::vector<WindowPlacement> windows;
 };
 
-std::string Describe(const std::vector<DisplayWindow>& windows) {
+std::string Describe(const std::vector<WindowPlacement>& windows) {
   std::string text;
-  for (const DisplayWindow& w : windows) {
+  for (const WindowPlacement& w : windows) {
     text += "[" + std::to_string(w.display) + ": " + std::to_string(w.rect.left) + "," +
             std::to_string(w.rect.top) + " " + std::to_string(w.rect.Width()) + "x" +
             std::to_string(w.rect.Height()) + "] ";
@@ -66,7 +66,7 @@ TEST(DisplayLayout, FullScreenWindowsFollowTheDisplays) {
       {"no list", {}, std::nullopt, {{0, Rect{}}}},
   };
   for (const LayoutCase& c : cases) {
-    std::vector<DisplayWindow> windows;
+    std::vector<WindowPlacement> windows;
     std::string error;
     ASSERT_TRUE(LayOutDisplays(c.displays, c.only, false, &windows, &error)) << c.name << error;
     EXPECT_EQ(windows, c.windows) << c.name << ": " << Describe(windows);
@@ -87,7 +87,7 @@ TEST(DisplayLayout, AMissingDisplayIsRefusedWithTheDisplaysThereAre) {
   };
   for (const Missing& c : cases) {
     for (const bool windowed : {false, true}) {
-      std::vector<DisplayWindow> windows{{7, kLeft}};
+      std::vector<WindowPlacement> windows{{7, kLeft}};
       std::string error;
       EXPECT_FALSE(LayOutDisplays(c.displays, c.only, windowed, &windows, &error)) << c.says;
       EXPECT_EQ(error, c.says);
@@ -109,7 +109,7 @@ TEST(DisplayLayout, TheOrdinaryWindowIsCentredOnItsDisplayAndOnlyOne) {
       {"no list", {}, std::nullopt, {{0, {0, 0, kWindowedWidth, kWindowedHeight}}}},
   };
   for (const LayoutCase& c : cases) {
-    std::vector<DisplayWindow> windows;
+    std::vector<WindowPlacement> windows;
     std::string error;
     ASSERT_TRUE(LayOutDisplays(c.displays, c.only, true, &windows, &error)) << c.name << error;
     EXPECT_EQ(windows, c.windows) << c.name << ": " << Describe(windows);

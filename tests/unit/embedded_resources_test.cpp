@@ -217,7 +217,7 @@ TEST_F(EmbeddedResourcesTest, DialogAndMenuPicturesArePlainBitmaps) {
 // The frame's icon holds the fish at every size a desktop asks for, each see-through around
 // it; a side it does not hold gives the largest, and a damaged file gives what is whole.
 TEST_F(EmbeddedResourcesTest, FrameIconHoldsEverySize) {
-  const plat::ResourceEntry* entry = plat::Resources::Find("ICON", res::kMainFrame);
+  const plat::ResourceEntry* entry = plat::Resources::Find("ICON", res::kMainWindowIcon);
   ASSERT_NE(entry, nullptr);
   for (int side : {16, 32, 48, 64, 128, 0, 20}) {
     SCOPED_TRACE(side);

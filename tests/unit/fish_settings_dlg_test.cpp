@@ -37,8 +37,19 @@ class FishSettingsDlgTest : public ::testing::Test {
 
   TempHome home;
   plat::App app;
-  int cursorIdle = 0;  // the aquarium's, which the dialog keeps at 0
-  CFishSettingsDlg dlg{&cursorIdle};
+  // The aquarium behind the dialog: its cursor's idle count, which the dialog keeps at 0, and
+  // the counts it was told were applied, as the scene takes them then.
+  struct Aquarium : FishSettingsWatcher {
+    void RestartCursorIdle() override { cursorIdle = 0; }
+    void FishCountsApplied() override {
+      ++applied;
+      for (int i = 0; i < kSpeciesCount; ++i) counts[i] = g_nFishCount[i];
+    }
+    int cursorIdle = 0;
+    int applied = 0;
+    int32_t counts[kSpeciesCount] = {};
+  } aquarium;
+  CFishSettingsDlg dlg{&aquarium};
 };
 
 TEST_F(FishSettingsDlgTest, LoadsAndShowsTheCounts) {
@@ -162,17 +173,22 @@ TEST_F(FishSettingsDlgTest, TimerAndOkSaveButCancelDoesNot) {
   Open("Fish1=1\n");
   Click(150, 45);
   Key('A');
-  cursorIdle = 77;
+  aquarium.cursorIdle = 77;
   dlg.SendMessage(plat::kMsgTimer, CFishSettingsDlg::kSaveTimer);
-  EXPECT_EQ(cursorIdle, 0);
+  EXPECT_EQ(aquarium.cursorIdle, 0);
   EXPECT_NE(Saved().find("Fish1=2"), std::string::npos);
+  EXPECT_EQ(aquarium.applied, 1);
+  EXPECT_EQ(aquarium.counts[1], 2);  // told after the counts were applied
   Key('A');
   Key(plat::kKeyEscape);  // cancels: the change since the last tick is lost
   EXPECT_NE(Saved().find("Fish1=2"), std::string::npos);
   EXPECT_EQ(g_nFishCount[1], 2);
+  EXPECT_EQ(aquarium.applied, 1);
   dlg.SendMessage(plat::kMsgClose);  // the close box saves
   EXPECT_NE(Saved().find("Fish1=3"), std::string::npos);
   EXPECT_EQ(g_nFishCount[1], 3);
+  EXPECT_EQ(aquarium.applied, 2);
+  EXPECT_EQ(aquarium.counts[1], 3);
 }
 
 TEST(ApplyFishCountsTest, CapsEachSpeciesAt50) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/ambient_sound.h"
+#include "audio/sound_choice.h"
 #include "audio_test_support.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/media_player.h"
@@ -27,10 +28,12 @@ constexpr int kTrackMs = 300;
 
 class PlayListAudioTest : public ::testing::Test {
  protected:
+  // What the dialog tells of the music.
+  CSoundChoice sound_;
   PlayListAudioTest() : recorder_(home_.File("out.raw")) {}
   void SetUp() override {
     ASSERT_TRUE(recorder_.opened());
-    g_bMusicActive = 1;
+    sound_.m_bMusicActive = 1;
     tone_ = home_.File("tone.wav");
     second_ = home_.File("second.mp3");
     ASSERT_TRUE(
@@ -79,7 +82,7 @@ class PlayListAudioTest : public ::testing::Test {
 
 TEST_F(PlayListAudioTest, RepeatOnePlaysTheFirstTrackAgainAndAgain) {
   WriteSettings("", {tone_, second_});
-  CCustomMusicDlg dlg;
+  CCustomMusicDlg dlg(sound_);
   dlg.Create(nullptr);
   ASSERT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kPlaying);
   EXPECT_EQ(TracksPlayed(dlg, 3), (std::vector<int>{0, 0, 0}));
@@ -91,7 +94,7 @@ TEST_F(PlayListAudioTest, RepeatOnePlaysTheFirstTrackAgainAndAgain) {
 TEST_F(PlayListAudioTest, RepeatAllAlternatesAndRandomWinsOverTheOtherModes) {
   WriteSettings("CycMusic=1\nRepeatMusic=1\n", {tone_, second_});
   {
-    CCustomMusicDlg dlg;
+    CCustomMusicDlg dlg(sound_);
     dlg.Create(nullptr);
     EXPECT_EQ(dlg.m_nPlayMode, CCustomMusicDlg::kRepeatAll);
     EXPECT_EQ(TracksPlayed(dlg, 4), (std::vector<int>{0, 1, 0, 1}));
@@ -99,7 +102,7 @@ TEST_F(PlayListAudioTest, RepeatAllAlternatesAndRandomWinsOverTheOtherModes) {
   // Random with one track that plays among three that do not: it finds it every time.
   WriteSettings("RandomMusic=1\nCycMusic=1\nRepeatMusic=1\n",
                 {home_.File("missing.wav"), "", text_, tone_});
-  CCustomMusicDlg dlg;
+  CCustomMusicDlg dlg(sound_);
   dlg.Create(nullptr);
   EXPECT_EQ(dlg.m_nPlayMode, CCustomMusicDlg::kRandom);
   EXPECT_EQ(dlg.TrackCount(), 4);
@@ -111,7 +114,7 @@ TEST_F(PlayListAudioTest, UnplayableTracksAreSkippedAndAListOfThemStops) {
   {
     // A missing file, an empty name and a text file named .mp3 before the one that plays.
     WriteSettings("CycMusic=1\n", {missing, "", text_, second_});
-    CCustomMusicDlg dlg;
+    CCustomMusicDlg dlg(sound_);
     dlg.Create(nullptr);
     ASSERT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kPlaying);
     EXPECT_EQ(TracksPlayed(dlg, 2), (std::vector<int>{3, 3}));
@@ -119,12 +122,12 @@ TEST_F(PlayListAudioTest, UnplayableTracksAreSkippedAndAListOfThemStops) {
   for (const char* mode : {"", "CycMusic=1\n", "RandomMusic=1\n"}) {
     SCOPED_TRACE(mode);
     WriteSettings(mode, {missing, "", text_});
-    CCustomMusicDlg dlg;
+    CCustomMusicDlg dlg(sound_);
     dlg.Create(nullptr);
     EXPECT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kStopped);
     EXPECT_EQ(plat::MediaPlayer::OpenCount(), 0);
     dlg.OnTimer(CCustomMusicDlg::kPollTimer);
-    EXPECT_EQ(g_bMusicActive, 1);  // the user's music is on: the ambient sound stays off
+    EXPECT_EQ(sound_.m_bMusicActive, 1);  // the user's music is on: the ambient sound stays off
   }
 }
 
@@ -132,7 +135,7 @@ TEST_F(PlayListAudioTest, UnplayableTracksAreSkippedAndAListOfThemStops) {
 // opened again, found to be no file, and playback stops there; the poll goes on answering.
 TEST_F(PlayListAudioTest, RepeatOneTrackReplacedByAFifoStopsAtTheLoopPoint) {
   WriteSettings("", {tone_});
-  CCustomMusicDlg dlg;
+  CCustomMusicDlg dlg(sound_);
   dlg.Create(nullptr);
   ASSERT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kPlaying);
   const std::string fifo = home_.File("fifo");
@@ -161,7 +164,7 @@ TEST_F(PlayListAudioTest, RepeatOneTrackReplacedByAFifoStopsAtTheLoopPoint) {
   EXPECT_EQ(dlg.m_nCurrentTrack, -1);
   EXPECT_EQ(plat::MediaPlayer::OpenCount(), 0);
   dlg.OnTimer(CCustomMusicDlg::kPollTimer);
-  EXPECT_EQ(g_bMusicActive, 1);  // the user's music is still on: no ambient sound instead
+  EXPECT_EQ(sound_.m_bMusicActive, 1);  // the user's music is still on: no ambient sound instead
 }
 
 }  // namespace

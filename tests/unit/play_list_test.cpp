@@ -10,6 +10,7 @@
 
 #include "../support/temp_home.h"
 #include "audio/ambient_sound.h"
+#include "audio/sound_choice.h"
 #include "dialogs/custom_music_dlg.h"
 #include "dialogs/indexed_list.h"
 #include "platform/folders.h"
@@ -62,8 +63,10 @@ class ScriptedPlayback : public MusicPlayback {
 
 class PlayListTest : public ::testing::Test {
  protected:
+  // What the dialog tells of the music.
+  CSoundChoice sound_;
   void SetUp() override {
-    g_bMusicActive = 1;
+    sound_.m_bMusicActive = 1;
     folder_ = plat::Folders::PlatformFolder();
   }
   // Writes the settings file with these lines under "Custom Settings".
@@ -122,7 +125,7 @@ TEST_F(PlayListTest, ModeKeysChooseOneModeWithRandomFirstThenRepeatAll) {
     SCOPED_TRACE(c.keys);
     WriteSettings(c.keys);
     ScriptedPlayback player;
-    CCustomMusicDlg dlg(player);
+    CCustomMusicDlg dlg(sound_, player);
     dlg.Create(nullptr);
     EXPECT_EQ(dlg.m_nPlayMode, c.mode);
     EXPECT_EQ(dlg.m_bRepeatOne, c.mode == CCustomMusicDlg::kRepeatOne);
@@ -151,7 +154,7 @@ TEST_F(PlayListTest, OpenTrackChoosesByModeAndState) {
   for (const std::string& t : tracks) player_.lengths[t] = 1000;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << "/" << c.state << "/" << c.current);
-    CCustomMusicDlg dlg(player_);
+    CCustomMusicDlg dlg(sound_, player_);
     for (const std::string& t : tracks) dlg.AppendTrack(t);
     dlg.m_nPlayMode = c.mode;
     dlg.m_nPlayState = c.state;
@@ -166,7 +169,7 @@ TEST_F(PlayListTest, OpenTrackChoosesByModeAndState) {
     EXPECT_EQ(player_.GetPosition(), 0);
     EXPECT_EQ(player_.volume, 640);
   }
-  CCustomMusicDlg empty(player_);
+  CCustomMusicDlg empty(sound_, player_);
   player_.created.clear();
   empty.OpenTrack(0);
   empty.StartPlayback();
@@ -190,7 +193,7 @@ TEST_F(PlayListTest, EachModePlaysItsOrderAndUnplayableTracksArePassedOver) {
     WriteSettings(std::string("OwnMusic=1\n") + c.mode + list);
     ScriptedPlayback player;
     player.lengths = player_.lengths;
-    CCustomMusicDlg dlg(player);
+    CCustomMusicDlg dlg(sound_, player);
     dlg.Create(nullptr);
     EXPECT_EQ(dlg.TrackCount(), 4);
     EXPECT_EQ(PlayOrder(dlg, player, 3), c.order);
@@ -198,7 +201,7 @@ TEST_F(PlayListTest, EachModePlaysItsOrderAndUnplayableTracksArePassedOver) {
 
   // Random draws only among the tracks that play, and each draw tries a track once at most.
   WriteSettings("OwnMusic=1\nRandomMusic=1\nRepeatMusic=1\n" + list);
-  CCustomMusicDlg dlg(player_);
+  CCustomMusicDlg dlg(sound_, player_);
   dlg.Create(nullptr);
   EXPECT_EQ(dlg.m_nPlayMode, CCustomMusicDlg::kRandom);
   std::map<std::string, int> seen;
@@ -233,7 +236,7 @@ TEST_F(PlayListTest, NoPlayableTrackStopsOnceAndKeepsTheAmbientSoundSilent) {
     WriteSettings(std::string("OwnMusic=1\n") + c.keys);
     ScriptedPlayback player;
     player.lengths = player_.lengths;
-    CCustomMusicDlg dlg(player);
+    CCustomMusicDlg dlg(sound_, player);
     dlg.Create(nullptr);
     EXPECT_EQ(player.created.size(), 1u + c.opened);  // the first Create opens nothing
     EXPECT_EQ(dlg.m_nPlayState, CCustomMusicDlg::kStopped);
@@ -241,9 +244,9 @@ TEST_F(PlayListTest, NoPlayableTrackStopsOnceAndKeepsTheAmbientSoundSilent) {
     EXPECT_EQ(player.plays, 0);
     EXPECT_EQ(dlg.m_bListButtonsEnabled, 1);
     for (int tick = 0; tick < 5; ++tick) {
-      g_bMusicActive = 0;
+      sound_.m_bMusicActive = 0;
       dlg.OnTimer(CCustomMusicDlg::kPollTimer);
-      EXPECT_EQ(g_bMusicActive, 1);
+      EXPECT_EQ(sound_.m_bMusicActive, 1);
     }
     EXPECT_EQ(player.created.size(), 1u + c.opened);  // no retry on every poll
   }
@@ -266,21 +269,21 @@ TEST_F(PlayListTest, MusicSwitchSetsTheFlagAtTheFirstPoll) {
     WriteSettings(std::string(c.own) + "MusicSum=1\nMusicList0=/m/a.mp3\n");
     ScriptedPlayback player;
     player.lengths = player_.lengths;
-    CCustomMusicDlg dlg(player);
-    g_bMusicActive = 1;
+    CCustomMusicDlg dlg(sound_, player);
+    sound_.m_bMusicActive = 1;
     dlg.Create(nullptr);
-    EXPECT_EQ(g_bMusicActive, 1);  // untouched until the first poll
+    EXPECT_EQ(sound_.m_bMusicActive, 1);  // untouched until the first poll
     dlg.OnTimer(CCustomMusicDlg::kPollTimer);
-    EXPECT_EQ(g_bMusicActive, c.active);
+    EXPECT_EQ(sound_.m_bMusicActive, c.active);
     EXPECT_EQ(dlg.m_nPlayState, c.state);
     EXPECT_EQ(player.playing, c.active == 1);
   }
   // With the music on and an empty list nothing plays, and the ambient sound stays silent.
   WriteSettings("OwnMusic=1\nMusicSum=0\nMusicList0=/m/a.mp3\n");
-  CCustomMusicDlg dlg(player_);
+  CCustomMusicDlg dlg(sound_, player_);
   dlg.Create(nullptr);
   dlg.OnTimer(CCustomMusicDlg::kPollTimer);
-  EXPECT_EQ(g_bMusicActive, 1);
+  EXPECT_EQ(sound_.m_bMusicActive, 1);
   EXPECT_EQ(player_.plays, 0);
 }
 
@@ -288,7 +291,7 @@ TEST_F(PlayListTest, VolumeComesFromTheApplicationProfile) {
   WriteText(folder_ + "profile.ini", "[Settings]\nVolume=250\n");
   WriteSettings("OwnMusic=1\nMusicSum=1\nMusicList0=/m/a.mp3\n");
   player_.lengths = {{"/m/a.mp3", 1000}};
-  CCustomMusicDlg dlg(player_);
+  CCustomMusicDlg dlg(sound_, player_);
   dlg.Create(nullptr);
   EXPECT_EQ(dlg.m_nMusicVolume, 250);
   EXPECT_EQ(player_.volume, 250);
@@ -327,7 +330,7 @@ TEST_F(PlayListTest, EveryIndexBelowTheBoundedCountIsATrack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys.substr(0, 60));
     WriteSettings(c.keys);
-    CCustomMusicDlg dlg(player_);
+    CCustomMusicDlg dlg(sound_, player_);
     dlg.Create(nullptr);
     ASSERT_EQ(dlg.TrackCount(), c.count);
     ASSERT_EQ(dlg.m_tracks.size(), static_cast<size_t>(c.count));
@@ -342,7 +345,7 @@ TEST_F(PlayListTest, RandomDrawsAmongEveryIndexBelowTheCount) {
   player_.lengths = {{"/m/a.mp3", 1000}, {"/m/b.mp3", 1000}};
   WriteSettings(
       "OwnMusic=1\nRandomMusic=1\nMusicSum=3\nMusicList0=/m/a.mp3\nMusicList1=/m/b.mp3\n");
-  CCustomMusicDlg dlg(player_);
+  CCustomMusicDlg dlg(sound_, player_);
   dlg.Create(nullptr);
   ASSERT_EQ(dlg.TrackCount(), 3);
   int emptyTried = 0;
@@ -360,7 +363,7 @@ TEST_F(PlayListTest, RandomDrawsAmongEveryIndexBelowTheCount) {
 TEST_F(PlayListTest, LongPathsAreCutTo127Characters) {
   const std::string path = "/" + std::string(199, 'p');
   WriteSettings("MusicSum=1\nMusicList0=" + path + "\n");
-  CCustomMusicDlg dlg(player_);
+  CCustomMusicDlg dlg(sound_, player_);
   dlg.Create(nullptr);
   ASSERT_EQ(dlg.TrackCount(), 1);
   EXPECT_EQ(dlg.m_tracks[0], path.substr(0, 127));

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/aquarium_view.h"
+#include "app/scene_driver.h"
 #include "scene/backdrop.h"
 #include "scene/screen_projection.h"
 
@@ -55,7 +55,7 @@ TEST(SceneBox, OtherScreensFollowTheirAspectRatio) {
     const SceneBox box = SceneBoxForScreen(c.width, c.height);
     BackdropNet net;
     SheetPhase phase;  // as a run starts
-    BuildBackdropNet(net, box, phase, c.width, c.height);
+    BuildBackdropNet(net, box, phase, c.width, c.height, kCameraZ, 0);
     const double wide = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.width) / c.height);
     const double high = 0.4 * 83.0 * std::max(1.0, static_cast<double>(c.height) / c.width);
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -107,7 +107,7 @@ TEST(SceneBox, TheSheetFillsEveryShapeFromOneByFourToFourByOne) {
       const SceneBox box = SceneBoxForScreen(width, height);
       BackdropNet net, boxNet;
       SheetPhase phase;  // as a run starts
-      BuildBackdropNet(net, box, phase, width, height);
+      BuildBackdropNet(net, box, phase, width, height, kCameraZ, 0);
       PlaceBackdropNet(boxNet, box, phase.fPhase);
       ++shapes;
       const SheetReach reach = ReachOf(net, width, height);
@@ -135,7 +135,7 @@ TEST(SceneBox, TheSheetFillsEveryShapeFromOneByFourToFourByOne) {
   const SceneBox laptop = SceneBoxForScreen(1600, 900);
   BackdropNet net;
   SheetPhase phase;
-  BuildBackdropNet(net, laptop, phase, 1600, 900);
+  BuildBackdropNet(net, laptop, phase, 1600, 900, kCameraZ, 0);
   EXPECT_FLOAT_EQ(laptop.xMax, 58) << "the fish and the bubbles keep to the listed box";
   EXPECT_NEAR(net.pt[5][5].x, 60, 1e-9) << "the sheet as wide as on other 16:9 screens";
   EXPECT_NEAR(net.pt[5][0].x, -60, 1e-9);

@@ -1,7 +1,7 @@
 // The boxes a part frame is shown in: they hold every redrawn rectangle, stay inside the bands
 // the rectangles reach, and are few where the rectangles are spread over the view, but a small
 // rectangle far from the others is not shown through a box over everything between them.
-#include "app/show_boxes.h"
+#include "scene/redraw/show_boxes.h"
 
 #include <gtest/gtest.h>
 

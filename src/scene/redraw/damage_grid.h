@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// A rectangle of pixels in GL window coordinates: origin at the bottom left, as glScissor and
-// glReadPixels take it.
-struct DamageRect {
-  int x, y, width, height;
-};
+#include "scene/damage_rect.h"
 
 // One frame's marks are where its moving things are drawn: the fish, the bubbles, the help
 // text. What a frame has to redraw over a buffer that holds the frame `age` frames back is

@@ -2,7 +2,7 @@
 // instead of drawing those layers again.
 #pragma once
 
-#include "scene/damage_grid.h"
+#include "scene/damage_rect.h"
 
 // The clear, the background quad and the backdrop sheet give the same colour at every pixel from
 // one frame to the next while the whole picture stays as it is. Drawn once into the drawable and

@@ -5,20 +5,21 @@
 
 #include "platform/gl_present.h"
 #include "scene/aquarium_scene.h"
-#include "scene/damage_grid.h"
+#include "scene/redraw/damage_grid.h"
+#include "scene/redraw/part_frame_drawer.h"
+#include "scene/redraw/whole_view.h"
 
-// Any view with a GL drawable and a scene draws its frames through one of these, with its
-// context current. A frame redraws the tiles where the fish, bubbles and help text are now and
-// where they were in the frames since the back buffer was drawn, and shows only those; every
-// pixel ends as a whole frame would leave it. A frame is drawn whole when the buffer's age is
-// unknown, in the first frames, when the whole picture changed (fog, the cycling background,
+// Any view with a GL drawable and a scene draws its frames through one of these (the scene
+// driver's), with its context current. A frame redraws the tiles where the fish, bubbles and help
+// text are now and where they were in the frames since the back buffer was drawn, and shows only
+// those; every pixel ends as a whole frame would leave it. A frame is drawn whole when the buffer's
+// age is unknown, in the first frames, when the whole picture changed (fog, the cycling background,
 // a resize, another light), after Invalidate, and when the damage is so large that the whole
 // frame costs less.
 class CFramePresenter {
  public:
-  // One frame: `steps` steps of the scene, one drawing of what the last one left, glFinish, and
-  // showing it.
-  void DrawFrame(CAquariumScene& scene, int steps, unsigned char& showHelp, int* cursorIdle);
+  // One frame: the drawing of what the scene's last step left, glFinish, and showing it.
+  void DrawFrame(CAquariumScene& scene);
   // The next frame is drawn and shown whole: the window was exposed (a menu, dialog or box
   // closed over it) or its drawable changed.
   void Invalidate() { m_bWholeNext = true; }
@@ -27,9 +28,13 @@ class CFramePresenter {
   void UseDrawableSize(int width, int height) { m_present.UseDrawableSize(width, height); }
   // Every frame whole, as frames were always drawn (the benchmark measures both in one run).
   void SetWholeFramesOnly(bool whole) { m_bWholeOnly = whole; }
+  // Deletes what it keeps in the current GL context; for a context going away or a new one.
+  void Release() { m_partFrames.Release(); }
 
   // What the last frame did, for the benchmark's report.
   bool LastFrameWhole() const { return m_bLastWhole; }
+  // Whether the last frame, drawn in parts, put the backdrop layers back from the copy.
+  bool LastFrameRestored() const { return !m_bLastWhole && m_partFrames.LastRestored(); }
   long LastDamageArea() const { return m_nLastArea; }
   int LastRectCount() const { return static_cast<int>(m_rects.size()); }
   const char* ShowMethod() const { return m_present.Method(); }
@@ -41,7 +46,8 @@ class CFramePresenter {
   plat::GlPresent m_present;
   bool m_bAttached = false;
   DamageGrid m_grid;
-  CAquariumScene::WholeView m_lastView{};
+  PartFrameDrawer m_partFrames;
+  WholeView m_lastView{};
   bool m_bHaveView = false;
   bool m_bWholeNext = true;
   bool m_bWholeOnly = false;

@@ -1,10 +1,11 @@
 // BackdropCache: the texture of the view's full-screen layers, its capture and the copies back
 // into a frame's rectangles.
-#include "scene/backdrop_cache.h"
+#include "scene/redraw/backdrop_cache.h"
 
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 bool BackdropCache::Probe() {
   // Textures of any size (OpenGL 2.0), and a drawable without multisampling.

@@ -1,6 +1,6 @@
 // DamageGrid: marking tiles, the union over a buffer's age, and joining the tiles into
 // rectangles.
-#include "scene/damage_grid.h"
+#include "scene/redraw/damage_grid.h"
 
 #include <algorithm>
 #include <cmath>

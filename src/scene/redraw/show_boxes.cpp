@@ -1,5 +1,5 @@
 // PlanShowBoxes: one box a band, then neighbours joined where a copy costs more than the pixels.
-#include "app/show_boxes.h"
+#include "scene/redraw/show_boxes.h"
 
 #include <algorithm>
 

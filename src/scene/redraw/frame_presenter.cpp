@@ -1,10 +1,10 @@
 // CFramePresenter: the frame's damage, the choice between a whole and a partial frame, and
 // showing it.
-#include "app/frame_presenter.h"
+#include "scene/redraw/frame_presenter.h"
 
 #include <GL/gl.h>
 
-#include "app/show_boxes.h"
+#include "scene/redraw/show_boxes.h"
 
 namespace {
 
@@ -28,22 +28,19 @@ bool CFramePresenter::PlanRects(int age, int width, int height) {
   return cost <= kWholeFrameShare * width * height;
 }
 
-void CFramePresenter::DrawFrame(CAquariumScene& scene, int steps, unsigned char& showHelp,
-                                int* cursorIdle) {
+void CFramePresenter::DrawFrame(CAquariumScene& scene) {
   if (!m_bAttached) {
     m_present.Attach();
     m_bAttached = true;
   }
-  // Only the drawings count: what the steps between them moved is where it was drawn and is.
-  for (int i = 0; i < steps; ++i) scene.StepScene(showHelp, cursorIdle);
-
-  const CAquariumScene::WholeView view = scene.WholeViewNow();
+  // Only the drawings count: what the steps since the last one moved is where it was drawn.
+  const WholeView view = WholeViewOf(scene);
   if (!m_bHaveView || view.width != m_lastView.width || view.height != m_lastView.height)
     m_grid.Reset(view.width, view.height);
   m_grid.BeginFrame(!m_bHaveView || view != m_lastView);
   m_lastView = view;
   m_bHaveView = true;
-  scene.MarkDamage(m_grid);
+  m_partFrames.Mark(scene, m_grid);
 
   const int age = m_present.BackBufferAge();
   const bool whole =
@@ -58,7 +55,7 @@ void CFramePresenter::DrawFrame(CAquariumScene& scene, int steps, unsigned char&
     m_present.ShowAll();
     return;
   }
-  scene.DrawScene(CAquariumScene::kAllLayers, m_rects.data(), static_cast<int>(m_rects.size()));
+  m_partFrames.Draw(scene, m_rects.data(), static_cast<int>(m_rects.size()));
   glFinish();
   PlanShowBoxes(m_rects, view.height, m_boxes);
   m_present.ShowParts(m_boxes.data(), static_cast<int>(m_boxes.size()));

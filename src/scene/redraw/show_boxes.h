@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/gl_present.h"
-#include "scene/damage_grid.h"
+#include "scene/damage_rect.h"
 
 // Boxes that together hold every rectangle of `rects` (in a view `height` pixels high), fewer
 // than the rectangles are. Outside the rectangles the back buffer holds what the window shows

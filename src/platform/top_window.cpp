@@ -1,5 +1,5 @@
-// FrameWindow: its SDL window with the icon, and the layout of its pane.
-#include "platform/frame_window.h"
+// TopWindow: its SDL window with the icon, and the layout of its pane.
+#include "platform/top_window.h"
 
 #include <SDL.h>
 
@@ -18,26 +18,26 @@ bool IsWaylandDriver() {
 
 }  // namespace
 
-bool FrameWindow::LoadFrame(int resourceId, const std::string& title, uint32_t style,
-                            Window* parent) {
+bool TopWindow::LoadWindow(int resourceId, const std::string& title, uint32_t style,
+                           Window* parent) {
   resourceId_ = resourceId;
   return Create(title, style & ~kStyleVisible, Rect{}, parent, 0);
 }
 
-void FrameWindow::SetPlacement(FrameMode mode, const Rect& rect) {
+void TopWindow::SetPlacement(WindowMode mode, const Rect& rect) {
   mode_ = mode;
   placement_ = rect;
 }
 
-bool FrameWindow::PreCreateWindow(CreateStruct& cs) {
-  // A zero-size desktop-fullscreen window is 1 x 1 without a window manager, so the frame
+bool TopWindow::PreCreateWindow(CreateStruct& cs) {
+  // A zero-size desktop-fullscreen window is 1 x 1 without a window manager, so the window
   // asks for the display's explicit size.
   if (cs.rect.IsEmpty()) cs.rect = placement_.IsEmpty() ? Screen::Bounds() : placement_;
   return Window::PreCreateWindow(cs);
 }
 
-SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
-  // A full-screen frame is borderless whatever its styles say: its edges would lie outside the
+SDL_Window* TopWindow::CreateNativeWindow(bool openGl) {
+  // A full-screen window is borderless whatever its styles say: its edges would lie outside the
   // display.
   uint32_t flags = SDL_WINDOW_HIDDEN;
   flags |= IsWindowed() ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
@@ -50,9 +50,9 @@ SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
   SDL_Window* window =
       SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,
                        r.Height() > 0 ? r.Height() : 1, flags);
-  // Under a window manager only the full-screen state keeps its panels off the frame; the
-  // window manager gives it the monitor the frame lies on. The property is all the window
-  // manager needs; SDL's own full-screen flag would also hand the frame's size, position and
+  // Under a window manager only the full-screen state keeps its panels off the window; the
+  // window manager gives it the monitor the window lies on. The property is all the window
+  // manager needs; SDL's own full-screen flag would also hand the window's size, position and
   // the display mode to SDL, which the layer's geometry cannot follow, and behaves differently
   // again without a window manager.
   if (!IsWindowed()) AskForFullScreenState(window);
@@ -64,11 +64,11 @@ SDL_Window* FrameWindow::CreateNativeWindow(bool openGl) {
   return window;
 }
 
-void FrameWindow::RecalcLayout() {
+void TopWindow::RecalcLayout() {
   if (Window* pane = ChildById(kIdPaneFirst)) pane->MoveWindow(ClientRect());
 }
 
-void FrameWindow::OnSize(uint32_t type, int cx, int cy) {
+void TopWindow::OnSize(uint32_t type, int cx, int cy) {
   Window::OnSize(type, cx, cy);
   RecalcLayout();
 }

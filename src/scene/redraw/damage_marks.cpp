@@ -1,0 +1,131 @@
+// MarkDamage: the fish quad by quad, the bubbles and the help text's boxes, in window pixels.
+#include "scene/redraw/damage_marks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/aquarium_scene.h"
+#include "scene/help_text.h"
+#include "scene/redraw/damage_grid.h"
+#include "scene/screen_projection.h"
+
+namespace {
+
+// The pixels of a window box (smallest and largest coordinates) and one more on each side for
+// the rasteriser's rounding, inside a view of width x height.
+DamageRect WindowBoxAround(float x0, float y0, float x1, float y1, int width, int height) {
+  const int left = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  const int bottom = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int right = std::min(width, static_cast<int>(std::ceil(x1)) + 2);
+  const int top = std::min(height, static_cast<int>(std::ceil(y1)) + 2);
+  return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
+
+}  // namespace
+
+void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks) {
+  const ScreenProjection view(scene.m_nViewWidth, scene.m_nViewHeight, scene.m_fCameraZ);
+  // Marks the window box of `count` scene points; all of the view when one is behind the eye.
+  auto markPoints = [&](const double(*p)[3], int count) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < count; ++i) {
+      float x, y;
+      if (!view.ToWindow(p[i][0], p[i][1], p[i][2], x, y)) {
+        grid.MarkAll();
+        return;
+      }
+      if (i == 0 || x < x0) x0 = x;
+      if (i == 0 || x > x1) x1 = x;
+      if (i == 0 || y < y0) y0 = y;
+      if (i == 0 || y > y1) y1 = y;
+    }
+    grid.MarkBox(x0, y0, x1, y1);
+  };
+
+  // Each fish quad by quad: a fish seen at a slant covers far less than its box.
+  constexpr int kMaxPoints = 512;
+  static float s_x[kMaxPoints], s_y[kMaxPoints];
+  float minZ = 1e30f;
+  const double nearestLayer = scene.NearestLayerZ();
+  const bool sheet = scene.ShowsSheet();
+  marks.deepBoxCount = 0;
+  for (int n = 0; n < scene.m_fishFrame.nCount; ++n) {
+    const FishInFrame& f = scene.m_fishFrame.fish[n];
+    const FishMesh mesh = scene.m_fish[f.nSlot].DrawnMesh(f.nSpecies, f.drawing);
+    bool placed = mesh.points <= kMaxPoints;
+    float fishMinZ = 1e30f;
+    for (int i = 0; placed && i < mesh.points; ++i) {
+      fishMinZ = std::min(fishMinZ, mesh.point[i][2] + f.drawing.vPos[2]);
+      placed =
+          view.ToWindow(static_cast<double>(mesh.point[i][0]) + f.drawing.vPos[0],
+                        static_cast<double>(mesh.point[i][1]) + f.drawing.vPos[1],
+                        static_cast<double>(mesh.point[i][2]) + f.drawing.vPos[2], s_x[i], s_y[i]);
+    }
+    if (!placed) {
+      grid.MarkAll();
+      minZ = -1e30f;  // not all of it seen
+      continue;
+    }
+    const bool mayLieBehind = !(fishMinZ > nearestLayer + kDepthMargin);
+    if (mayLieBehind && !sheet) {
+      minZ = std::min(minZ, fishMinZ);  // the background quad has no second drawing here
+    } else if (mayLieBehind) {
+      // It may lie behind the sheet in places: the sheet is drawn again over its window box.
+      float x0 = s_x[0], x1 = x0, y0 = s_y[0], y1 = y0;
+      for (int i = 1; i < mesh.points; ++i) {
+        x0 = std::min(x0, s_x[i]), x1 = std::max(x1, s_x[i]);
+        y0 = std::min(y0, s_y[i]), y1 = std::max(y1, s_y[i]);
+      }
+      const DamageRect box =
+          WindowBoxAround(x0, y0, x1, y1, scene.m_nViewWidth, scene.m_nViewHeight);
+      if (box.width > 0 && box.height > 0) marks.deepBoxes[marks.deepBoxCount++] = box;
+    }
+    const unsigned short* strip = mesh.index;
+    for (int k = 0; k < mesh.strips; ++k) {
+      for (int v = 0; v + 3 < mesh.stripLength[k]; v += 2) {
+        float x0 = s_x[strip[v]], x1 = x0, y0 = s_y[strip[v]], y1 = y0;
+        for (int c = 1; c < 4; ++c) {
+          const float x = s_x[strip[v + c]], y = s_y[strip[v + c]];
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        grid.MarkBox(x0, y0, x1, y1);
+      }
+      strip += mesh.stripLength[k];
+    }
+  }
+
+  for (int k = 0; k < 3; ++k) {
+    float origin[3];
+    BubblePassOrigin(scene.m_vEmitter[k], origin);
+    const CBubbleSystem& s = scene.m_bubbles[k];
+    for (int i = 0; i < s.m_nQuads; ++i) {
+      const BubbleQuad& q = s.m_pQuads[i];
+      const double x = static_cast<double>(origin[0]) + q.x,
+                   y = static_cast<double>(origin[1]) + q.y;
+      const double z = static_cast<double>(origin[2]) + q.z;
+      const double corners[4][3] = {{x - q.s, y - q.s, z},
+                                    {x - q.s, y + q.s, z},
+                                    {x + q.s, y + q.s, z},
+                                    {x + q.s, y - q.s, z}};
+      markPoints(corners, 4);
+    }
+  }
+
+  if (scene.m_bHelpShown) {
+    HelpLineBox boxes[kHelpLineCount];
+    HelpTextBoxes(boxes);
+    for (const HelpLineBox& b : boxes) {
+      minZ = std::min({minZ, b.z0, b.z1});
+      double corners[8][3];
+      for (int c = 0; c < 8; ++c) {
+        corners[c][0] = (c & 1) ? b.x1 : b.x0;
+        corners[c][1] = (c & 2) ? b.y1 : b.y0;
+        corners[c][2] = (c & 4) ? b.z1 : b.z0;
+      }
+      markPoints(corners, 8);
+    }
+  }
+  marks.minZ = minZ;
+  marks.step = scene.Steps();
+}

@@ -1,0 +1,32 @@
+// MarkDamage: where the drawing of what the scene's last step left can put pixels, and what of
+// it may lie behind the layers that cover the view.
+#pragma once
+
+#include "fish/population.h"
+#include "scene/damage_rect.h"
+
+class CAquariumScene;
+class DamageGrid;
+
+// What MarkDamage found besides the tiles, for the choice of how a frame in parts is drawn.
+struct FrameMarks {
+  // The smallest scene z of the help text's boxes and of the fish a copy of the layers cannot
+  // serve (one not wholly placed in the view, or behind the background quad's depth with no
+  // sheet shown).
+  float minZ = 0.0f;
+  // The window boxes of the fish that may lie behind the sheet, over which a frame put back
+  // from the copy draws the sheet again.
+  DamageRect deepBoxes[kMaxFish];
+  int deepBoxCount = 0;
+  // The scene's step count when these were marked; none yet while it is ~0u.
+  unsigned step = ~0u;
+};
+
+// What the frame draws lies in front of a layer by more than this (scene units, far above the
+// depth buffer's rounding) when the layer's depth may be left out under it.
+constexpr double kDepthMargin = 0.05;
+
+// Marks in `grid`, for the drawing of what the scene's last step left, the tiles its fish (quad
+// by quad), bubbles and help text (while shown) can draw on, and fills `marks`. No GL; it
+// poses the fish in the fish batch, as drawing them does.
+void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks);
