@@ -5,7 +5,7 @@
 
 #include "app/aquarium_view.h"
 #include "fish/population.h"
-#include "platform/gl_context.h"
+#include "platform/gl/gl_context.h"
 #include "settings/scene_settings.h"
 
 void SpreadFishCounts(int fish) {

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/bitmap.h"
-#include "platform/memory_dc.h"
+#include "platform/draw2d/bitmap.h"
+#include "platform/draw2d/memory_dc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   plat::Bitmap bitmap;

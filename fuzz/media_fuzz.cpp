@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/media_decoder.h"
+#include "platform/audio/media_decoder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fish/population.h"
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 #include "settings/settings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/resources.h"
+#include "platform/os/resources.h"
 
 // Returns the embedded table and stores its length in *count.
 const plat::ResourceEntry* EmbeddedResources(std::size_t* count);

@@ -7,9 +7,9 @@
 #include "app/display_layout.h"
 #include "app/display_window.h"
 #include "app/main_frame.h"
-#include "platform/instance_lock.h"
-#include "platform/log.h"
-#include "platform/screen.h"
+#include "platform/os/instance_lock.h"
+#include "platform/os/log.h"
+#include "platform/toolkit/screen.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 

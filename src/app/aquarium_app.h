@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "platform/app.h"
+#include "platform/toolkit/app.h"
 
 class CMainFrame;
 class CDisplayWindow;

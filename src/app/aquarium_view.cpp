@@ -11,12 +11,12 @@
 
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
-#include "platform/app.h"
-#include "platform/cursor.h"
-#include "platform/gl_renderer_probe.h"
-#include "platform/log.h"
-#include "platform/message_box.h"
-#include "platform/screen.h"
+#include "platform/gl/gl_renderer_probe.h"
+#include "platform/os/log.h"
+#include "platform/toolkit/app.h"
+#include "platform/toolkit/cursor.h"
+#include "platform/toolkit/message_box.h"
+#include "platform/toolkit/screen.h"
 #include "res/app_strings.h"
 #include "settings/settings.h"
 

@@ -10,10 +10,10 @@
 #include "app/scene_driver.h"
 #include "audio/sound_choice.h"
 #include "dialogs/fish_settings_watcher.h"
-#include "platform/gl_context.h"
-#include "platform/gl_drawable.h"
-#include "platform/pixel_format.h"
-#include "platform/window.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_drawable.h"
+#include "platform/gl/pixel_format.h"
+#include "platform/toolkit/window.h"
 
 class CCustomMusicDlg;
 class CCustomBackgroundDlg;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rect.h"
+#include "platform/draw2d/rect.h"
 
 // The size of the ordinary window --window opens, in pixels.
 constexpr int kWindowedWidth = 1280;

@@ -3,8 +3,8 @@
 #include "app/display_window.h"
 
 #include "app/aquarium_view.h"
-#include "platform/app.h"
-#include "platform/log.h"
+#include "platform/os/log.h"
+#include "platform/toolkit/app.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/scene_driver.h"
-#include "platform/gl_context.h"
-#include "platform/gl_drawable.h"
-#include "platform/top_window.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_drawable.h"
+#include "platform/toolkit/top_window.h"
 
 class CAquariumView;
 

@@ -2,9 +2,9 @@
 // commands passed on, and Escape, which ends the program on the spot.
 #include "app/main_frame.h"
 
-#include "platform/app.h"
-#include "platform/folders.h"
-#include "platform/message_box.h"
+#include "platform/os/folders.h"
+#include "platform/toolkit/app.h"
+#include "platform/toolkit/message_box.h"
 #include "res/app_strings.h"
 
 CMainFrame::CMainFrame() = default;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/aquarium_view.h"
-#include "platform/top_window.h"
+#include "platform/toolkit/top_window.h"
 
 class CMainFrame : public plat::TopWindow {
  public:

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/gl_renderer_probe.h"
+#include "platform/gl/gl_renderer_probe.h"
 
 struct MultisampleChoice {
   int samples = 0;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/rand.h"
+#include "platform/os/log.h"
+#include "platform/os/rand.h"
 
 unsigned int ChooseSaverSeed(const char* fixedSeed, unsigned int ownSeed, std::string* warning) {
   if (!fixedSeed || !*fixedSeed) return ownSeed;

@@ -6,10 +6,10 @@
 
 #include "assets/windows_folder.h"
 #include "audio/ambient_sound.h"
-#include "platform/log.h"
-#include "platform/scratch_folder.h"
-#include "platform/term_signals.h"
-#include "platform/tick_pacer.h"
+#include "platform/os/log.h"
+#include "platform/os/scratch_folder.h"
+#include "platform/os/term_signals.h"
+#include "platform/toolkit/tick_pacer.h"
 #include "settings/settings_file.h"
 
 CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_choice(choice) {

@@ -4,8 +4,8 @@
 #include "app/command_line.h"
 #include "app/run_mode.h"
 #include "app/scene_driver.h"
-#include "platform/foreign_window.h"
-#include "platform/gl_context.h"
+#include "platform/gl/foreign_window.h"
+#include "platform/gl/gl_context.h"
 
 // The daemon owns the window, its input, its size and the copy's lifetime: the copy makes no
 // window of its own (only, where the daemon's visual has no depth buffer, a child inside the

@@ -5,8 +5,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "platform/folders.h"
-#include "platform/log.h"
+#include "platform/os/folders.h"
+#include "platform/os/log.h"
 #include "settings/scene_settings.h"
 #include "settings/settings.h"
 

@@ -6,7 +6,7 @@
 #include "app/aquarium_view.h"
 #include "controls/owner_draw_menu.h"
 #include "dialogs/fish_settings_dlg.h"
-#include "platform/app.h"
+#include "platform/toolkit/app.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 #include "settings/scene_settings.h"

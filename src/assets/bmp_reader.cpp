@@ -1,9 +1,9 @@
 // ReadBmpRgb, ReadBmpRgba, ReadBmpFile and their checks of every header field.
 #include "assets/bmp_reader.h"
 
-#include "platform/fd.h"
-#include "platform/fd_io.h"
-#include "platform/regular_file.h"
+#include "platform/os/fd.h"
+#include "platform/os/fd_io.h"
+#include "platform/os/regular_file.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp_header.h"
+#include "platform/draw2d/bmp_header.h"
 
 using plat::BmpInfoHeader;
 using plat::BmpRowBytes;

@@ -6,7 +6,7 @@
 
 #include "assets/packed_resource.h"
 #include "assets/texture.h"
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 void LoadBuiltInPicture(int id, const std::string& folder, const std::string& name,
                         BuiltInTexture kind, unsigned int& texture) {

@@ -10,11 +10,11 @@
 #include <new>
 
 #include "assets/unpack_table.h"
-#include "platform/fd.h"
-#include "platform/fd_io.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/transient_files.h"
+#include "platform/os/fd.h"
+#include "platform/os/fd_io.h"
+#include "platform/os/log.h"
+#include "platform/os/resources.h"
+#include "platform/os/transient_files.h"
 #include "res/resource_ids.h"
 
 namespace {

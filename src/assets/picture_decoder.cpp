@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/child_process.h"
-#include "platform/fd.h"
-#include "platform/fd_io.h"
-#include "platform/regular_file.h"
+#include "platform/os/child_process.h"
+#include "platform/os/fd.h"
+#include "platform/os/fd_io.h"
+#include "platform/os/regular_file.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/folders.h"
-#include "platform/log.h"
+#include "platform/os/folders.h"
+#include "platform/os/log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "assets/packed_resource.h"
 #include "assets/windows_folder.h"
-#include "platform/sound.h"
+#include "platform/audio/sound.h"
 #include "res/resource_ids.h"
 #include "settings/settings.h"
 

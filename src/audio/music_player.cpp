@@ -1,8 +1,8 @@
 // CMusicPlayer over the platform's media player.
 #include "audio/music_player.h"
 
-#include "platform/log.h"
-#include "platform/media_player.h"
+#include "platform/audio/media_player.h"
+#include "platform/os/log.h"
 
 CMusicPlayer::CMusicPlayer() = default;
 

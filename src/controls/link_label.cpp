@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "platform/bell.h"
-#include "platform/dc.h"
-#include "platform/message_box.h"
-#include "platform/open_url.h"
+#include "platform/draw2d/dc.h"
+#include "platform/os/open_url.h"
+#include "platform/toolkit/bell.h"
+#include "platform/toolkit/message_box.h"
 #include "res/app_strings.h"
 
 CLinkLabel::CLinkLabel() : m_crHoverText(plat::sys::kHighlight) {}

@@ -4,11 +4,11 @@
 #pragma once
 #include <string>
 
-#include "platform/colour.h"
-#include "platform/cursor.h"
-#include "platform/font.h"
-#include "platform/static.h"
-#include "platform/tool_tip.h"
+#include "platform/draw2d/colour.h"
+#include "platform/draw2d/font.h"
+#include "platform/toolkit/cursor.h"
+#include "platform/toolkit/static.h"
+#include "platform/toolkit/tool_tip.h"
 
 class CLinkLabel : public plat::Static {
  public:

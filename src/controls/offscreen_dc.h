@@ -1,7 +1,7 @@
 // COffscreenDC: stands in for a target context during one paint, so that everything drawn
 // reaches the target in one block copy when it goes out of scope, without flicker.
 #pragma once
-#include "platform/memory_dc.h"
+#include "platform/draw2d/memory_dc.h"
 
 class COffscreenDC : public plat::MemoryDc {
  public:

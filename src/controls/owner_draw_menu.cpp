@@ -1,9 +1,9 @@
 // COwnerDrawMenu: item size, background, icon and text of each item.
 #include "controls/owner_draw_menu.h"
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/resources.h"
+#include "platform/draw2d/bitmap.h"
+#include "platform/draw2d/dc.h"
+#include "platform/os/resources.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/colour.h"
-#include "platform/popup_menu.h"
+#include "platform/draw2d/colour.h"
+#include "platform/toolkit/popup_menu.h"
 
 // What the menu's owner attaches to each owner-drawn item; kept alive while the menu shows.
 struct MenuItemRecord {

@@ -3,7 +3,7 @@
 #include "controls/skin_button.h"
 
 #include "controls/offscreen_dc.h"
-#include "platform/dc.h"
+#include "platform/draw2d/dc.h"
 
 CSkinButton::CSkinButton()
     : m_crFaceIdle(plat::sys::kButtonFace),

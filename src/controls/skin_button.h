@@ -1,8 +1,8 @@
 // CSkinButton: the dialogs' flat push button: a plain face, a thin raised edge while the
 // mouse is over it and a sunken one while it is pressed.
 #pragma once
-#include "platform/button.h"
-#include "platform/colour.h"
+#include "platform/draw2d/colour.h"
+#include "platform/toolkit/button.h"
 
 class CSkinButton : public plat::Button {
  public:

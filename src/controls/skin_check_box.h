@@ -1,6 +1,6 @@
 // CSkinCheckBox: a check box that keeps its checked state itself.
 #pragma once
-#include "platform/button.h"
+#include "platform/toolkit/button.h"
 
 class CSkinCheckBox : public plat::Button {
  public:

@@ -4,8 +4,8 @@
 #include "assets/picture_decoder.h"
 #include "dialogs/indexed_list.h"
 #include "dialogs/picture_texture.h"
-#include "platform/log.h"
-#include "platform/message_box.h"
+#include "platform/os/log.h"
+#include "platform/toolkit/message_box.h"
 #include "res/app_strings.h"
 #include "settings/settings_file.h"
 

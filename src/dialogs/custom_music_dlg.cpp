@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "dialogs/indexed_list.h"
-#include "platform/create_struct.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
+#include "platform/toolkit/create_struct.h"
 #include "settings/settings_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_choice.h"
 #include "dialogs/music_playback.h"
-#include "platform/window.h"
+#include "platform/toolkit/window.h"
 #include "settings/app_profile.h"
 
 class CCustomMusicDlg {

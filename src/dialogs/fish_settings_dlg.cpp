@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/control_style.h"
-#include "platform/dc.h"
-#include "platform/paint_dc.h"
-#include "platform/rand.h"
-#include "platform/resources.h"
+#include "platform/draw2d/dc.h"
+#include "platform/os/rand.h"
+#include "platform/os/resources.h"
+#include "platform/toolkit/control_style.h"
+#include "platform/toolkit/paint_dc.h"
 #include "res/app_strings.h"
 #include "res/resource_ids.h"
 #include "settings/settings_file.h"

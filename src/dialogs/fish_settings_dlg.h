@@ -8,10 +8,10 @@
 #include "controls/skin_button.h"
 #include "dialogs/fish_settings_watcher.h"
 #include "fish/population.h"
-#include "platform/bitmap.h"
-#include "platform/dialog.h"
-#include "platform/dialog_template.h"
-#include "platform/rect.h"
+#include "platform/draw2d/bitmap.h"
+#include "platform/draw2d/rect.h"
+#include "platform/toolkit/dialog.h"
+#include "platform/toolkit/dialog_template.h"
 
 // Dialog template 102.
 const plat::DialogTemplate& FishSettingsTemplate();

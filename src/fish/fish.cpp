@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 
 namespace {
 

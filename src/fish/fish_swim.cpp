@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fish/fish.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "fish/population.h"
 
 #include "fish/fish.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 
 int32_t g_nFishCount[kSpeciesCount];
 

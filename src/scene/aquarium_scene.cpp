@@ -8,8 +8,8 @@
 
 #include "assets/built_in_picture.h"
 #include "assets/windows_folder.h"
-#include "platform/folders.h"
-#include "platform/log.h"
+#include "platform/os/folders.h"
+#include "platform/os/log.h"
 #include "res/resource_ids.h"
 #include "scene/backdrop_picture.h"
 #include "scene/help_text.h"

@@ -9,7 +9,7 @@
 
 #include "assets/built_in_picture.h"
 #include "assets/windows_folder.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The four lines of extruded 3D help text and the outline font they are drawn with.
 #pragma once
 
-#include "platform/outline_font.h"
+#include "platform/gl/outline_font.h"
 
 // The first of the font's 256 display lists, one per character code; 0 while there is no font.
 extern unsigned int g_nFontBase;

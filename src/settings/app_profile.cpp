@@ -4,7 +4,7 @@
 #include <string>
 
 #include "assets/windows_folder.h"
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 
 namespace {
 constexpr int kDefaultVolume = 1000;

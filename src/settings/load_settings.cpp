@@ -1,7 +1,7 @@
 // LoadSettings: the start-up load, which hands the fish counts to the population and then
 // applies the run's overrides.
 #include "fish/population.h"
-#include "platform/log.h"
+#include "platform/os/log.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_overrides.h"

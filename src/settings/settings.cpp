@@ -5,10 +5,10 @@
 
 #include "assets/windows_folder.h"
 #include "fish/population.h"
-#include "platform/folders.h"
-#include "platform/log.h"
-#include "platform/profile.h"
-#include "platform/rand.h"
+#include "platform/os/folders.h"
+#include "platform/os/log.h"
+#include "platform/os/profile.h"
+#include "platform/os/rand.h"
 #include "settings/settings_file.h"
 
 int Show_Water = 0, Show_Light = 0, Show_Terra = 1;

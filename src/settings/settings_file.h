@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 
 class SettingsFile {
  public:

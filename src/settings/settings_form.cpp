@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "assets/picture_decoder.h"
-#include "platform/media_decoder.h"
+#include "platform/audio/media_decoder.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 

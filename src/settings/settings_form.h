@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fish/population.h"
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 
 enum class PlayMode { kRepeatOne, kRepeatAll, kRandom };
 

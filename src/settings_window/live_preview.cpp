@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/folders.h"
-#include "platform/monotonic_clock.h"
-#include "platform/program_path.h"
+#include "platform/os/folders.h"
+#include "platform/os/monotonic_clock.h"
+#include "platform/os/program_path.h"
 #include "settings/settings_form.h"
 
 extern char** environ;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "platform/os/child_process.h"
 
 class SettingsForm;
 

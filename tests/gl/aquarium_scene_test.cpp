@@ -20,7 +20,7 @@
 #include "feedback.h"
 #include "fish/population.h"
 #include "offscreen_gl.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 #include "scene/help_text.h"
 #include "settings/scene_settings.h"
 #include "settings/settings.h"

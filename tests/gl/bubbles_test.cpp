@@ -13,7 +13,7 @@
 #include "../support/temp_home.h"
 #include "feedback.h"
 #include "offscreen_gl.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 #include "settings/settings.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "dialogs/indexed_list.h"
 #include "dialogs/picture_texture.h"
 #include "offscreen_gl.h"
-#include "platform/window.h"
+#include "platform/toolkit/window.h"
 #include "settings/settings.h"
 
 namespace {

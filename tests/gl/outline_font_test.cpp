@@ -1,5 +1,5 @@
 // The extruded outline font and the help text drawn with it, read back as pixels.
-#include "platform/outline_font.h"
+#include "platform/gl/outline_font.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/window.h"
+#include "platform/toolkit/app.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

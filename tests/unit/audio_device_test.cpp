@@ -1,11 +1,11 @@
 // The audio output without a usable device: silent, said once, and playback clocks still run.
-#include "platform/audio_device.h"
+#include "platform/audio/audio_device.h"
 
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
-#include "platform/media_player.h"
-#include "platform/sound.h"
+#include "platform/audio/media_player.h"
+#include "platform/audio/sound.h"
 
 namespace {
 

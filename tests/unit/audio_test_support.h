@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../support/temp_home.h"
-#include "platform/audio_device.h"
+#include "platform/audio/audio_device.h"
 
 namespace audio_test {
 

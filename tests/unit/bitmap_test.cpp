@@ -1,5 +1,5 @@
 // BMP decoding into bitmaps: the formats resources use, and damaged or hostile headers.
-#include "platform/bitmap.h"
+#include "platform/draw2d/bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The BMP header decoder both BMP readers share: every header shape it knows lands in the same
 // fields with the parts after it in the right place, and a header that does not fit is refused.
-#include "platform/bmp_header.h"
+#include "platform/draw2d/bmp_header.h"
 
 #include <gtest/gtest.h>
 

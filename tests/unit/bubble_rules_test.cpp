@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 #include "scene/bubbles.h"
 
 namespace {

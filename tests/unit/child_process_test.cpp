@@ -1,6 +1,6 @@
 // The child-process service: what a child sends arrives whole, every way a child can end is
 // told apart, a deadline ends a child that hangs, and no child is ever left unreaped.
-#include "platform/child_process.h"
+#include "platform/os/child_process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/fd_io.h"
-#include "platform/monotonic_clock.h"
+#include "platform/os/fd_io.h"
+#include "platform/os/monotonic_clock.h"
 
 namespace plat {
 namespace {

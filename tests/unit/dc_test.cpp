@@ -1,5 +1,5 @@
 // The software drawing context: pens, shapes, raster modes, clipping, text and blits.
-#include "platform/dc.h"
+#include "platform/draw2d/dc.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_dc.h"
+#include "platform/draw2d/memory_dc.h"
 
 namespace plat {
 namespace {

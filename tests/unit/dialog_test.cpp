@@ -1,19 +1,19 @@
 // The dialog machinery without a display: controls from a template, attaching control
 // objects, the keys a dialog answers, button clicks, the popup menu's layout and the
 // tooltip's choice of tool.
-#include "platform/dialog.h"
+#include "platform/toolkit/dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/button.h"
-#include "platform/list_view.h"
-#include "platform/popup_menu.h"
-#include "platform/static.h"
-#include "platform/tool_tip.h"
+#include "platform/toolkit/app.h"
+#include "platform/toolkit/button.h"
+#include "platform/toolkit/list_view.h"
+#include "platform/toolkit/popup_menu.h"
+#include "platform/toolkit/static.h"
+#include "platform/toolkit/tool_tip.h"
 
 namespace plat {
 namespace {

@@ -14,8 +14,8 @@
 #include "assets/bmp_reader.h"
 #include "assets/packed_resource.h"
 #include "assets/windows_folder.h"
-#include "platform/bitmap.h"
-#include "platform/icon_file.h"
+#include "platform/draw2d/bitmap.h"
+#include "platform/draw2d/icon_file.h"
 #include "resource_ids.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The descriptor holder and the whole reads: one owner that closes once, and exact reads that
 // fail at the end of the data or at their deadline, never later.
-#include "platform/fd_io.h"
+#include "platform/os/fd_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 
 #include <utility>
 
-#include "platform/fd.h"
-#include "platform/monotonic_clock.h"
+#include "platform/os/fd.h"
+#include "platform/os/monotonic_clock.h"
 
 namespace plat {
 namespace {

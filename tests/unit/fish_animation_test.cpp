@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "fish/fish.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 
 namespace {
 

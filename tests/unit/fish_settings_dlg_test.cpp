@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/app.h"
+#include "platform/toolkit/app.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings_test_support.h"

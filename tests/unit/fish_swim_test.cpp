@@ -7,7 +7,7 @@
 
 #include "fish/fish.h"
 #include "fish/population.h"
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Fonts found through fontconfig, the DejaVu fallback, the no-font state and dialog units.
-#include "platform/font.h"
+#include "platform/draw2d/font.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

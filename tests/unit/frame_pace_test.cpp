@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/frame_rate_cap.h"
-#include "platform/timer_queue.h"
-#include "platform/window.h"
+#include "platform/toolkit/timer_queue.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/app.h"
-#include "platform/memory_dc.h"
-#include "platform/open_url.h"
+#include "platform/draw2d/memory_dc.h"
+#include "platform/os/open_url.h"
+#include "platform/toolkit/app.h"
 #include "settings_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // plat::Log: one whole line on standard error with the program's name in front, whatever the
 // length of the message.
-#include "platform/log.h"
+#include "platform/os/log.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

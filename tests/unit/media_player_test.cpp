@@ -1,6 +1,6 @@
 // The media player on real files of every format it must play, recorded through SDL's disk
 // audio driver, and on damaged files.
-#include "platform/media_player.h"
+#include "platform/audio/media_player.h"
 
 #include <dirent.h>
 #include <fcntl.h>

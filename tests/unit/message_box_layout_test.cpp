@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "platform/font.h"
-#include "platform/memory_dc.h"
-#include "platform/message_box.h"
-#include "platform/message_icon.h"
+#include "platform/draw2d/font.h"
+#include "platform/draw2d/memory_dc.h"
+#include "platform/toolkit/message_box.h"
+#include "platform/toolkit/message_icon.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/control_style.h"
-#include "platform/dialog.h"
-#include "platform/message_box.h"
-#include "platform/popup_menu.h"
+#include "platform/toolkit/app.h"
+#include "platform/toolkit/control_style.h"
+#include "platform/toolkit/dialog.h"
+#include "platform/toolkit/message_box.h"
+#include "platform/toolkit/popup_menu.h"
 
 namespace {
 

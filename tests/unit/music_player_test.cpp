@@ -9,9 +9,9 @@
 #include "audio/ambient_sound.h"
 #include "audio_test_support.h"
 #include "embedded_resources.h"
-#include "platform/media_player.h"
-#include "platform/resources.h"
-#include "platform/sound.h"
+#include "platform/audio/media_player.h"
+#include "platform/audio/sound.h"
+#include "platform/os/resources.h"
 #include "settings/settings.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Opening a web address: stand-in openers on PATH record what they were given, and the open
 // goes on from polls while the caller never waits.
-#include "platform/open_url.h"
+#include "platform/os/open_url.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

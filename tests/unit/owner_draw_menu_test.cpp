@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/memory_dc.h"
-#include "platform/resources.h"
+#include "platform/draw2d/memory_dc.h"
+#include "platform/os/resources.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "../support/temp_home.h"
 #include "assets/unpack_table.h"
 #include "assets/windows_folder.h"
-#include "platform/resources.h"
+#include "platform/os/resources.h"
 
 namespace {
 

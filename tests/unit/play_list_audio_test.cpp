@@ -16,7 +16,7 @@
 #include "audio/sound_choice.h"
 #include "audio_test_support.h"
 #include "dialogs/custom_music_dlg.h"
-#include "platform/media_player.h"
+#include "platform/audio/media_player.h"
 #include "settings/settings.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "audio/sound_choice.h"
 #include "dialogs/custom_music_dlg.h"
 #include "dialogs/indexed_list.h"
-#include "platform/folders.h"
-#include "platform/rand.h"
+#include "platform/os/folders.h"
+#include "platform/os/rand.h"
 #include "settings/settings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 
 namespace {
 

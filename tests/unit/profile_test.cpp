@@ -1,6 +1,6 @@
 // plat::Profile: the INI reading and writing rules, and what a failed or interrupted save
 // leaves behind.
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

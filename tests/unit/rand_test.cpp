@@ -1,6 +1,6 @@
 // The random source: fifteen-bit numbers, one fixed sequence, a run that starts where every
 // run starts, and the seeds of processes that want a start of their own.
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/rand.h"
+#include "platform/os/rand.h"
 
 namespace {
 

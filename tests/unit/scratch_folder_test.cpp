@@ -1,7 +1,7 @@
 // plat::ScratchFolder: a private folder in TMPDIR that goes with whatever files it holds, by
 // its owner or by the signal-safe removal that a quick end runs, and the sweep that a new one
 // makes of the folders left by owners that are gone.
-#include "platform/scratch_folder.h"
+#include "platform/os/scratch_folder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

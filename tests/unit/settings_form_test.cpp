@@ -10,7 +10,7 @@
 
 #include "../support/bmp_builder.h"
 #include "audio_test_support.h"
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 #include "settings_test_support.h"
 
 namespace {

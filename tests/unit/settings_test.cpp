@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fish/population.h"
-#include "platform/profile.h"
+#include "platform/os/profile.h"
 #include "settings/app_profile.h"
 #include "settings/settings_file.h"
 #include "settings_test_support.h"

@@ -8,8 +8,8 @@
 
 #include "controls/offscreen_dc.h"
 #include "controls/skin_check_box.h"
-#include "platform/app.h"
-#include "platform/memory_dc.h"
+#include "platform/draw2d/memory_dc.h"
+#include "platform/toolkit/app.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The simple sound player recorded through SDL's disk audio driver.
-#include "platform/sound.h"
+#include "platform/audio/sound.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The end on SIGTERM, SIGINT and SIGHUP, in a child process: the files that live only for a
 // moment and the scratch folder go, and the signal itself ends the process, whichever thread
 // it reached.
-#include "platform/term_signals.h"
+#include "platform/os/term_signals.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "../support/temp_home.h"
-#include "platform/scratch_folder.h"
-#include "platform/transient_files.h"
+#include "platform/os/scratch_folder.h"
+#include "platform/os/transient_files.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Window timer rules: the 10 ms floor, 64 Hz pacing on an absolute schedule, coalescing of
 // missed periods, the drain of one window's ticks, and timers yielding to every other message.
-#include "platform/timer_queue.h"
+#include "platform/toolkit/timer_queue.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/message_queue.h"
-#include "platform/window.h"
+#include "platform/toolkit/message_queue.h"
+#include "platform/toolkit/window.h"
 
 namespace {
 

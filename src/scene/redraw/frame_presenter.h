@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/gl_present.h"
+#include "platform/gl/gl_present.h"
 #include "scene/aquarium_scene.h"
 #include "scene/redraw/damage_grid.h"
 #include "scene/redraw/part_frame_drawer.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/gl_present.h"
+#include "platform/gl/gl_present.h"
 #include "scene/damage_rect.h"
 
 // Boxes that together hold every rectangle of `rects` (in a view `height` pixels high), fewer
