@@ -10,7 +10,6 @@
 #include "app/run_mode.h"
 #include "app/saver_seed.h"
 #include "app/saver_view.h"
-#include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "platform/os/log.h"
 #include "platform/os/program_path.h"
@@ -18,6 +17,7 @@
 #include "platform/toolkit/message_box.h"
 #include "res/app_strings.h"
 #include "settings/settings_overrides.h"
+#include "settings/windows_folder.h"
 
 namespace {
 constexpr const char* kSettingsProgram = "quillfin-settings";

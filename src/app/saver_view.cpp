@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "assets/windows_folder.h"
 #include "audio/ambient_sound.h"
 #include "platform/os/log.h"
 #include "platform/os/scratch_folder.h"
 #include "platform/os/term_signals.h"
 #include "platform/toolkit/tick_pacer.h"
 #include "settings/settings_file.h"
+#include "settings/windows_folder.h"
 
 CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_choice(choice) {
   m_driver.SetMaxFps(options.maxFps);

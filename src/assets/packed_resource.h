@@ -1,5 +1,5 @@
 // Built-in pictures and sound: extraction from the executable and unpacking into a folder
-// (GetWindowsFolder's, assets/windows_folder.h).
+// (GetWindowsFolder's, settings/windows_folder.h).
 #pragma once
 #include <cstdint>
 #include <string>

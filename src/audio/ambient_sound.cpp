@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "assets/packed_resource.h"
-#include "assets/windows_folder.h"
 #include "platform/audio/sound.h"
 #include "res/resource_ids.h"
 #include "settings/settings.h"
+#include "settings/windows_folder.h"
 
 namespace {
 constexpr unsigned kLoudest = 65535;

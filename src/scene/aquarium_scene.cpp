@@ -7,7 +7,6 @@
 #include <string>
 
 #include "assets/built_in_picture.h"
-#include "assets/windows_folder.h"
 #include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "res/resource_ids.h"
@@ -15,6 +14,7 @@
 #include "scene/help_text.h"
 #include "scene/screen_projection.h"
 #include "settings/scene_settings.h"
+#include "settings/windows_folder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "assets/built_in_picture.h"
-#include "assets/windows_folder.h"
 #include "platform/os/rand.h"
 #include "res/resource_ids.h"
+#include "settings/windows_folder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "assets/windows_folder.h"
 #include "platform/os/profile.h"
+#include "settings/windows_folder.h"
 
 namespace {
 constexpr int kDefaultVolume = 1000;

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "assets/windows_folder.h"
 #include "fish/population.h"
 #include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "platform/os/profile.h"
 #include "platform/os/rand.h"
 #include "settings/settings_file.h"
+#include "settings/windows_folder.h"
 
 int Show_Water = 0, Show_Light = 0, Show_Terra = 1;
 int FRONT_GUDING = 1, FRONTCOLOR = 16777215, FRONT_MANJIANBIAN = 0, FRONT_COLOR1 = 16777215,

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "assets/windows_folder.h"
 #include "settings/settings.h"
 #include "settings/settings_form.h"
+#include "settings/windows_folder.h"
 #include "settings_window/settings_window.h"
 
 namespace {

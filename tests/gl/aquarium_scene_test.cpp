@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/scene_driver.h"
-#include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "feedback.h"
 #include "fish/population.h"
@@ -24,6 +23,7 @@
 #include "scene/help_text.h"
 #include "settings/scene_settings.h"
 #include "settings/settings.h"
+#include "settings/windows_folder.h"
 
 namespace {
 

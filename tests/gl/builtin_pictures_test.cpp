@@ -5,10 +5,10 @@
 #include "../support/temp_home.h"
 #include "assets/packed_resource.h"
 #include "assets/texture.h"
-#include "assets/windows_folder.h"
 #include "embedded_resources.h"
 #include "offscreen_gl.h"
 #include "resource_ids.h"
+#include "settings/windows_folder.h"
 
 namespace {
 

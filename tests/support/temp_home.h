@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "assets/windows_folder.h"
+#include "settings/windows_folder.h"
 
 class TempHome {
  public:

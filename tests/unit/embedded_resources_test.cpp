@@ -13,10 +13,10 @@
 #include "../support/temp_home.h"
 #include "assets/bmp_reader.h"
 #include "assets/packed_resource.h"
-#include "assets/windows_folder.h"
 #include "platform/draw2d/bitmap.h"
 #include "platform/draw2d/icon_file.h"
 #include "resource_ids.h"
+#include "settings/windows_folder.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include "assets/packed_resource.h"
-#include "assets/windows_folder.h"
 #include "audio/ambient_sound.h"
 #include "audio_test_support.h"
 #include "embedded_resources.h"
@@ -13,6 +12,7 @@
 #include "platform/audio/sound.h"
 #include "platform/os/resources.h"
 #include "settings/settings.h"
+#include "settings/windows_folder.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "../support/temp_home.h"
 #include "assets/unpack_table.h"
-#include "assets/windows_folder.h"
 #include "platform/os/resources.h"
+#include "settings/windows_folder.h"
 
 namespace {
 

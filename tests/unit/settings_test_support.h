@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../support/temp_home.h"
-#include "assets/windows_folder.h"
+#include "settings/windows_folder.h"
 
 namespace settings_test {
 

@@ -1,5 +1,5 @@
 // GetWindowsFolder: one lookup of the platform folder per run, and one report when it fails.
-#include "assets/windows_folder.h"
+#include "settings/windows_folder.h"
 
 #include <optional>
 
