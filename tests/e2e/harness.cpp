@@ -231,16 +231,7 @@ std::vector<std::string> Session::Environment() const {
   vars["XDG_CONFIG_HOME"] = ConfigDir();
   vars["XDG_RUNTIME_DIR"] = RuntimeDir();
   vars["TMPDIR"] = TempDir();
-  for (const auto& [name, value] : env_) {
-    if (value == kUnset) {
-      vars.erase(name);
-    } else {
-      vars[name] = value;
-    }
-  }
-  std::vector<std::string> out;
-  for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
-  return out;
+  return EnvironmentWith(std::move(vars), env_, kUnset);
 }
 
 pid_t Session::Launch() { return Launch({}); }

@@ -98,4 +98,19 @@ bool RunToCompletion(const std::vector<std::string>& argv, const std::vector<std
   return status == 0;
 }
 
+std::vector<std::string> EnvironmentWith(std::map<std::string, std::string> vars,
+                                         const std::map<std::string, std::string>& changes,
+                                         const std::string& unsetMark) {
+  for (const auto& [name, value] : changes) {
+    if (value == unsetMark) {
+      vars.erase(name);
+    } else {
+      vars[name] = value;
+    }
+  }
+  std::vector<std::string> out;
+  for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
+  return out;
+}
+
 }  // namespace e2e

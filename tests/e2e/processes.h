@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,11 @@ void Stop(pid_t pid, int firstSignal);
 // exited with 0 before the deadline (it is killed at the deadline).
 bool RunToCompletion(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      std::string* out, std::chrono::milliseconds timeout);
+
+// `vars` with a test's own changes applied, as NAME=VALUE strings for exec: a change whose value
+// is `unsetMark` removes its variable, any other sets it.
+std::vector<std::string> EnvironmentWith(std::map<std::string, std::string> vars,
+                                         const std::map<std::string, std::string>& changes,
+                                         const std::string& unsetMark);
 
 }  // namespace e2e

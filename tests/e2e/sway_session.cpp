@@ -262,16 +262,7 @@ std::vector<std::string> SwaySession::ClientEnvironment() const {
   vars["SWAYSOCK"] = RuntimeDir() + "/" + ipcSocket_;
   vars["SDL_AUDIODRIVER"] = "dummy";
   vars["SDL_VIDEODRIVER"] = "wayland";
-  for (const auto& [name, value] : env_) {
-    if (value == kUnset) {
-      vars.erase(name);
-    } else {
-      vars[name] = value;
-    }
-  }
-  std::vector<std::string> out;
-  for (const auto& [name, value] : vars) out.push_back(name + "=" + value);
-  return out;
+  return EnvironmentWith(std::move(vars), env_, kUnset);
 }
 
 std::vector<std::string> SwaySession::AsUser(const std::vector<std::string>& argv) const {
