@@ -8,6 +8,7 @@
 
 #include "app/display_layout.h"
 #include "app/multisample_choice.h"
+#include "app/saver_scratch.h"
 #include "app/saver_window.h"
 #include "audio/ambient_sound.h"
 #include "platform/gl/gl_renderer_probe.h"
@@ -15,7 +16,6 @@
 #include "platform/os/scratch_folder.h"
 #include "platform/toolkit/screen.h"
 #include "settings/settings_file.h"
-#include "settings/windows_folder.h"
 
 CSaverWindowsApp::CSaverWindowsApp(const CommandLine& options, const RunChoice& choice)
     : m_options(options), m_choice(choice) {}
@@ -35,11 +35,7 @@ bool CSaverWindowsApp::InitInstance() {
 
   // Gone when the scenes are built and the sound has started: what they unpacked is read.
   plat::ScratchFolder scratch;
-  if (!scratch.Create())
-    plat::Log(
-        "cannot make a folder in the temporary folder (check TMPDIR): the pictures and "
-        "sound are read from memory");
-  UseWindowsFolder(scratch.Path());
+  UseSaverScratch(&scratch);
 
   std::string warning;
   const MultisampleChoice msaa = ChooseMultisampling(m_options.msaa, std::getenv("QUILLFIN_MSAA"),
