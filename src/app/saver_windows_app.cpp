@@ -14,6 +14,7 @@
 #include "platform/gl/gl_renderer_probe.h"
 #include "platform/os/log.h"
 #include "platform/os/scratch_folder.h"
+#include "platform/toolkit/cursor.h"
 #include "platform/toolkit/screen.h"
 #include "settings/settings_file.h"
 
@@ -59,6 +60,8 @@ bool CSaverWindowsApp::InitInstance() {
   for (std::size_t i = 1; i < m_windows.size(); ++i)
     m_windows[i]->ShowWindow(plat::ShowCommand::kShowNoActivate);
   m_windows.front()->ShowWindow(plat::ShowCommand::kShowNormal);
+  // Hidden at once, not at the first mouse message: the pointer may rest where it is.
+  plat::Cursor::Set(plat::CursorKind::kNone);
   return true;
 }
 

@@ -1,8 +1,9 @@
 // The saver in windows of its own (--saver), as xss-lock's notifier and similar daemons start
-// it: a full-screen window on every display showing the scene from its first frame, with no
-// cursor, the settings file read and left as it was, no lock kept from the program of its own;
-// it ends with status 0 on a key, a click or the pointer moved away, not on the shake of a hand
-// resting on the mouse, and by the signal on SIGTERM.
+// it: a full-screen window on every display (in the full-screen state under a window manager)
+// showing the scene from its first frame, the settings file read and left as it was, no lock kept
+// from the program of its own; it ends with status 0 on a key, a click or the pointer moved away,
+// not on the shake of a hand resting on the mouse, and by the signal on SIGTERM. It plays sound
+// only with --sound.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -15,6 +16,7 @@
 
 #include "fault_support.h"
 #include "stand_in_daemon.h"
+#include "window_manager_support.h"
 
 namespace {
 
@@ -153,6 +155,69 @@ TEST(SaverWindows, EndOnAKeyAClickOrAMoveButNotOnAShake) {
   }
   // No settings file, nor its folder, for a user who never had one.
   EXPECT_EQ(e2e::FolderEntries(s.ConfigDir()), std::vector<std::string>{});
+}
+
+// Under a window manager, as on a desk where xss-lock starts it: the window is in the
+// full-screen state over the whole screen and has the keyboard, so a key ends it.
+TEST(SaverWindows, UnderAWindowManagerFullScreenWithTheKeyboard) {
+  e2e::Session s(1280, 720);
+  ASSERT_TRUE(s.ok()) << s.error();
+  ASSERT_TRUE(e2e::StartOpenbox(s));
+  const pid_t pid = s.Launch({}, {"--saver"});
+  ASSERT_GT(pid, 0);
+  const std::vector<e2e::WindowInfo> windows = WaitForWindows(s, 1);
+  ASSERT_EQ(windows.size(), 1u);
+  const auto deadline = Clock::now() + e2e::kStartTimeout;
+  e2e::WindowInfo w = windows[0];
+  while (!(e2e::IsFullScreen(s, w.id) && w.width == 1280 && w.height == 720) &&
+         Clock::now() < deadline) {
+    std::this_thread::sleep_for(Ms{50});
+    s.GetWindowInfo(w.id, &w);
+  }
+  EXPECT_TRUE(e2e::IsFullScreen(s, w.id));
+  EXPECT_EQ(w.width, 1280);
+  EXPECT_EQ(w.height, 720);
+  ASSERT_GE(s.CountRepaints(w.id, 3, e2e::kStartTimeout), 3);
+  s.Screenshot("saver-under-openbox");
+  ASSERT_TRUE(s.Key("x"));
+  int status = -1;
+  EXPECT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << "the key did not reach it";
+  EXPECT_EQ(status, 0);
+}
+
+// Sound through SDL's disk audio driver: none without --sound (the audio output is never
+// opened), the built-in loop with it.
+TEST(SaverWindows, SoundOnlyWithTheSoundOption) {
+  for (const bool sound : {false, true}) {
+    SCOPED_TRACE(sound ? "--sound" : "no --sound");
+    e2e::Session s(640, 480);
+    ASSERT_TRUE(s.ok()) << s.error();
+    const std::string recording = s.home() + "/audio.raw";
+    s.SetEnv("SDL_AUDIODRIVER", "disk");
+    s.SetEnv("SDL_DISKAUDIOFILE", recording);
+    std::vector<std::string> args{"--saver"};
+    if (sound) args.push_back("--sound");
+    const pid_t pid = s.Launch({}, args);
+    ASSERT_GT(pid, 0);
+    const std::vector<e2e::WindowInfo> windows = WaitForWindows(s, 1);
+    ASSERT_EQ(windows.size(), 1u);
+    // The sound starts before the window shows.
+    ASSERT_GE(s.CountRepaints(windows[0].id, 10, e2e::kStartTimeout), 10);
+    auto recorded = [&recording] {
+      struct stat st;
+      return stat(recording.c_str(), &st) == 0 ? st.st_size : -1;
+    };
+    if (sound) {
+      const auto deadline = Clock::now() + Ms{20000};
+      while (recorded() < 44100 * 4 && Clock::now() < deadline) std::this_thread::sleep_for(Ms{50});
+      EXPECT_GE(recorded(), 44100 * 4) << "not a second of sound";
+    } else {
+      EXPECT_EQ(recorded(), -1) << "the audio output was opened";
+    }
+    kill(pid, SIGTERM);
+    int status = -1;
+    EXPECT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+  }
 }
 
 // Two monitors: a window on each at its origin and size, each showing the scene; --display 1
