@@ -419,7 +419,7 @@ class DisplayCopy : public PixelHost {
     LoadSettings();
     plat::SeedRand(1);
     window_ = std::make_unique<CDisplayWindow>(mainView_);
-    if (!window_->Open(plat::Rect{0, 0, width, height}, 0)) return false;
+    if (!window_->Open(plat::Rect{0, 0, width, height}, 0, 0)) return false;
     window_->ShowWindow(plat::ShowCommand::kShowNoActivate);
     SDL_GL_SetSwapInterval(0);
     Drain();

@@ -67,7 +67,8 @@ bool CAquariumApp::InitInstance() {
   // one a window manager gives the keyboard to.
   for (std::size_t i = 1; i < layout.size(); ++i) {
     auto window = std::make_unique<CDisplayWindow>(m_pFrame->m_wndView);
-    if (!window->Open(layout[i].rect, m_options.maxFps)) continue;
+    if (!window->Open(layout[i].rect, m_pFrame->m_wndView.m_msaa.samples, m_options.maxFps))
+      continue;
     window->ShowWindow(plat::ShowCommand::kShowNoActivate);
     m_displayWindows.push_back(std::move(window));
   }

@@ -12,6 +12,7 @@ enum class OptionId {
   kDisplay,
   kRoot,
   kWindowId,
+  kSaver,
   kFish,
   kBubbles,
   kNoBackdrop,
@@ -54,6 +55,8 @@ const OptionEntry kOptions[] = {
      "draw into the screensaver daemon's window, else the root"},
     {OptionId::kWindowId, "window-id", ValueKind::kWindowId, "ID", 0, 0,
      "draw into the X window ID (0x... or decimal)"},
+    {OptionId::kSaver, "saver", ValueKind::kNone, "", 0, 0,
+     "a screensaver of its own; a key, click or mouse move ends it"},
     {OptionId::kFish, "fish", ValueKind::kNumber, "N", 0, kMaxFish,
      "N fish (0 to 50), spread evenly over the ten species"},
     {OptionId::kBubbles, "bubbles", ValueKind::kNumber, "N", 0, 110,
@@ -218,6 +221,9 @@ void TakeSwitch(OptionId id, CommandLine* out, Keeps* keeps) {
     case OptionId::kRoot:
       out->root = true;
       break;
+    case OptionId::kSaver:
+      out->saver = true;
+      break;
     case OptionId::kNoBackdrop:
       out->scene.hideBackdrop = true;
       break;
@@ -285,6 +291,11 @@ bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std:
   if (keeps.light) parsed.scene.lightLevel.reset();
   if (parsed.window && (parsed.root || parsed.windowId)) {
     *error = "--window cannot be used with --root or --window-id";
+    return false;
+  }
+  // --saver makes windows of its own; the others name where to draw instead.
+  if (parsed.saver && (parsed.window || parsed.root || parsed.windowId)) {
+    *error = "--saver cannot be used with --window, --root or --window-id";
     return false;
   }
   *out = parsed;

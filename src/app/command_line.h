@@ -14,6 +14,8 @@ struct CommandLine {
   std::optional<int> display;             // --display N: only display N, counted from 0
   bool root = false;                      // --root: the daemon's window, else the root window
   std::optional<unsigned long> windowId;  // --window-id ID: this X window
+  // --saver: a screensaver in full-screen windows of its own, which ends on the user's hand
+  bool saver = false;
   // What is drawn, for this run only.
   // --fish, --bubbles, --no-backdrop, --light; --keep-fish, --keep-bubbles and --keep-light
   // leave the first, second and fourth unset wherever they stand.

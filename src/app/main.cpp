@@ -1,6 +1,7 @@
 // Program entry: the end on signals, the command line and the daemons' variables (a bad one
 // stops the program before anything opens), then the embedded resources, and then the
-// application or, in a screensaver daemon's window, a saver copy.
+// application, a saver copy in a screensaver daemon's window, or the saver in windows of its
+// own.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/run_mode.h"
 #include "app/saver_seed.h"
 #include "app/saver_view.h"
+#include "app/saver_windows_app.h"
 #include "embedded_resources.h"
 #include "platform/os/log.h"
 #include "platform/os/program_path.h"
@@ -61,6 +63,10 @@ int main(int argc, char** argv) {
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);
   plat::Resources::Install(table, count, true);
+  if (choice.ownWindows) {
+    CSaverWindowsApp saver(options, choice);
+    return saver.Main();
+  }
   if (choice.saver) {
     CSaverView saver(options, choice);
     return saver.Main();

@@ -31,9 +31,9 @@ RunChoice ChooseRunMode(const CommandLine& options, const char* saverWindow,
   unsigned long fromEnvironment = 0;
   const bool windowSet = saverWindow && *saverWindow;
   const bool unusable = windowSet && !ParseWindowId(saverWindow, &fromEnvironment);
-  // The variable decides unless an option says which window to take, or --window asks for one
-  // of our own: then a bad value only gets a word.
-  const bool decides = !options.windowId && !options.window;
+  // The variable decides unless an option says which window to take, or --window or --saver
+  // asks for windows of our own: then a bad value only gets a word.
+  const bool decides = !options.windowId && !options.window && !options.saver;
   if (unusable) {
     const std::string named = std::string("XSCREENSAVER_WINDOW=\"") + saverWindow +
                               "\" is not a window id (0x... or decimal)";
@@ -42,6 +42,12 @@ RunChoice ChooseRunMode(const CommandLine& options, const char* saverWindow,
       return choice;
     }
     choice.warning = named + "; ignored";
+  }
+  if (options.saver) {
+    choice.saver = true;
+    choice.ownWindows = true;
+    choice.sound = options.sound ? SaverSound::kOn : SaverSound::kOff;
+    return choice;
   }
   if (options.windowId) {
     choice.saver = true;

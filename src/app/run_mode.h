@@ -16,7 +16,9 @@ enum class SaverSound {
 };
 
 struct RunChoice {
-  bool saver = false;  // a saver copy; otherwise the program of its own
+  bool saver = false;  // the saver role; otherwise the program of its own
+  // --saver: the saver role in full-screen windows of its own rather than a daemon's window.
+  bool ownWindows = false;
   // The X window a saver copy draws into; 0 for --root without XSCREENSAVER_WINDOW, which means
   // the virtual root (the __SWM_VROOT window), else the real root.
   unsigned long windowId = 0;
@@ -32,11 +34,13 @@ struct RunChoice {
   std::string windowNamedBy;
 };
 
-// --window-id wins, then --root (with XSCREENSAVER_WINDOW as its window when that is set), then
+// --saver (which the command line keeps apart from --window, --root and --window-id) wins, then
+// --window-id, then --root (with XSCREENSAVER_WINDOW as its window when that is set), then
 // XSCREENSAVER_WINDOW alone, unless --window asks for a window of our own. An empty variable
 // counts as unset. `saverWindow` and
 // `saverIndex` are the values of XSCREENSAVER_WINDOW and XSCREENSAVER_SAVER_INDEX, null when
 // unset. A saver copy is silent unless --sound is given, and then only the copy with saver index
-// 0 plays (or, without an index, the one on the primary display).
+// 0 plays (or, without an index, the one on the primary display); --saver, one process for
+// every display, plays with --sound whatever the index.
 RunChoice ChooseRunMode(const CommandLine& options, const char* saverWindow,
                         const char* saverIndex);

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "app/saver_scratch.h"
 #include "audio/ambient_sound.h"
 #include "platform/os/log.h"
 #include "platform/os/scratch_folder.h"
 #include "platform/os/term_signals.h"
 #include "platform/toolkit/tick_pacer.h"
 #include "settings/settings_file.h"
-#include "settings/windows_folder.h"
 
 CSaverView::CSaverView(const CommandLine& options, const RunChoice& choice) : m_choice(choice) {
   m_driver.SetMaxFps(options.maxFps);
@@ -49,12 +49,7 @@ int CSaverView::Start() {
 
 void CSaverView::InitScene() {
   plat::ScratchFolder scratch;
-  if (!scratch.Create())
-    plat::Log(
-        "cannot make a folder in the temporary folder (check TMPDIR): the pictures and "
-        "sound are read from memory");
-  // An empty path has the pictures read from memory instead of asking for the platform folder.
-  UseWindowsFolder(scratch.Path());
+  UseSaverScratch(&scratch);
   // Built whole whatever the temporary folder: what cannot be unpacked is read from memory.
   m_driver.Build(m_window.Width(), m_window.Height(), SceneRole::kSaver);
   const bool sound =

@@ -1,4 +1,5 @@
-// The standalone aquarium leaves the system's own screensaver alone, as the X server sees it
+// The standalone aquarium, and the saver in windows of its own, leave the system's own
+// screensaver alone, as the X server sees it
 // through the MIT-SCREEN-SAVER extension: the idle time keeps growing while it runs, and the
 // server's saver still comes on when its time is up; on a server with DPMS it stays enabled.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "harness.h"
 #include "server_saver.h"
@@ -23,15 +25,17 @@ long long MsSince(Clock::time_point t) {
 }
 
 // The program running with no input: its frame loop redraws the window again and again.
-pid_t StartAndWaitForFrames(e2e::Session& s) {
-  const pid_t pid = s.Launch();
+pid_t StartAndWaitForFrames(e2e::Session& s, const std::vector<std::string>& args = {}) {
+  const pid_t pid = s.Launch({}, args);
   e2e::WindowInfo w;
   EXPECT_TRUE(s.WaitForWindow(kTitle, e2e::kStartTimeout, &w));
   EXPECT_GE(s.CountRepaints(w.id, 10, e2e::Ms{20000}), 10);
   return pid;
 }
 
-TEST(Blanking, StandaloneNeverHoldsOffTheScreensaverOrPowerSaving) {
+// The program started with `args` neither resets the server's idle time nor suspends its saver
+// or DPMS.
+void ExpectScreensaverLeftAlone(const std::vector<std::string>& args) {
   e2e::Session s(800, 600);
   ASSERT_TRUE(s.ok()) << s.error();
   ServerSaver saver(s.display());
@@ -46,7 +50,7 @@ TEST(Blanking, StandaloneNeverHoldsOffTheScreensaverOrPowerSaving) {
 
   const auto before = Clock::now();
   const unsigned long idleBefore = saver.IdleMs();
-  const pid_t pid = StartAndWaitForFrames(s);
+  const pid_t pid = StartAndWaitForFrames(s, args);
   const long long ran = MsSince(before);
   const unsigned long idle = saver.IdleMs();
   // No reset: the idle time went on from where it was. (A little slack for the two queries.)
@@ -66,7 +70,15 @@ TEST(Blanking, StandaloneNeverHoldsOffTheScreensaverOrPowerSaving) {
     EXPECT_TRUE(saver.DpmsEnabled());
   }
   EXPECT_TRUE(s.IsRunning(pid));
-  s.Screenshot("saver-on");
+  s.Screenshot(args.empty() ? "saver-on" : "saver-on-over-saver");
+}
+
+// An idle daemon's own timers (locking, the screen's power) must still fire over a saver too.
+TEST(Blanking, StandaloneAndSaverNeverHoldOffTheScreensaverOrPowerSaving) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--saver"}}) {
+    SCOPED_TRACE(args.empty() ? "standalone" : "--saver");
+    ExpectScreensaverLeftAlone(args);
+  }
 }
 
 // What the test above catches: SDL left to its default (which its own environment variable

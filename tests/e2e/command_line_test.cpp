@@ -57,8 +57,8 @@ TEST(CommandLineRun, HelpAndVersionAnswerOnStandardOutput) {
     std::string out, err;
     EXPECT_EQ(s.RunToEnd({option}, &out, &err), 0) << option;
     EXPECT_EQ(out.rfind("Usage: quillfin [OPTION]...\n", 0), 0u) << out;
-    for (const char* line :
-         {"\n  --fish N ", "\n  --window-id ID ", "\n  --no-backdrop ", "\n  --version "}) {
+    for (const char* line : {"\n  --fish N ", "\n  --window-id ID ", "\n  --saver ",
+                             "\n  --no-backdrop ", "\n  --version "}) {
       EXPECT_NE(out.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(err, "");
@@ -85,6 +85,7 @@ TEST(CommandLineRun, AWrongOptionEndsWithStatusTwoAndOneLine) {
       {{"-light"}, "--light"},
       {{"--msaa", "3"}, "--msaa"},
       {{"--window-id", "window"}, "--window-id"},
+      {{"--saver", "--root"}, "--saver"},
       // The bad option decides even after good ones and before --help.
       {{"--fish", "20", "--bubbles", "many", "--help"}, "--bubbles"},
   };

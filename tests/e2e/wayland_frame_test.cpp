@@ -1,6 +1,7 @@
 // The program of its own on Wayland through SDL, under sway with two outputs and a bar: full
 // screen is the compositor's full-screen state on every output, over the bar; a window is an
-// ordinary window the compositor tiles.
+// ordinary window the compositor tiles. The saver in windows of its own (--saver) is full screen
+// the same way, and any key ends it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@ struct FrameCase {
   const char* name;
   std::vector<std::string> args;
   bool fullScreen;  // one full-screen frame per output, the bar covered
+  const char* endKey;
 };
 
 class WaylandFrame : public ::testing::TestWithParam<FrameCase> {};
@@ -78,7 +80,7 @@ TEST_P(WaylandFrame, AsTheCompositorShowsIt) {
         }
       }
     }
-    s.Screenshot("full-screen");
+    s.Screenshot(std::string("full-screen-") + c.name);
     EXPECT_TRUE(covered) << "a bar or an output without the aquarium (see the screenshot)";
     ASSERT_EQ(frames.size(), outputs.size());
     for (const e2e::OutputInfo& o : outputs) {
@@ -110,16 +112,17 @@ TEST_P(WaylandFrame, AsTheCompositorShowsIt) {
     EXPECT_EQ(shot.At(shot.width / 2, 3), SwaySession::kBarColour);
   }
 
-  // Escape ends the program as on X11.
-  ASSERT_TRUE(s.Key("Escape"));
+  // The key that ends it as on X11.
+  ASSERT_TRUE(s.Key(c.endKey));
   int status = -1;
-  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << "Escape did not end it";
+  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << c.endKey << " did not end it";
   EXPECT_EQ(status, 0) << e2e::ReadFile(s.LogPath(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sway, WaylandFrame,
-                         ::testing::Values(FrameCase{"FullScreenOnEveryOutput", {}, true},
-                                           FrameCase{"Windowed", {"--window"}, false}),
+                         ::testing::Values(FrameCase{"FullScreenOnEveryOutput", {}, true, "Escape"},
+                                           FrameCase{"Windowed", {"--window"}, false, "Escape"},
+                                           FrameCase{"SaverOnEveryOutput", {"--saver"}, true, "a"}),
                          [](const ::testing::TestParamInfo<FrameCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -148,6 +148,12 @@ TEST(CommandLine, RefusalsSayWhatWasWrong) {
       {{"--window", "--root"}, "--window cannot be used with --root or --window-id"},
       {{"--window-id", "0x400001", "--window"},
        "--window cannot be used with --root or --window-id"},
+      // --saver makes windows of its own, the others name where to draw.
+      {{"--saver", "--root"}, "--saver cannot be used with --window, --root or --window-id"},
+      {{"-window-id=0x400001", "-saver"},
+       "--saver cannot be used with --window, --root or --window-id"},
+      {{"--window", "--saver"}, "--saver cannot be used with --window, --root or --window-id"},
+      {{"--saver=1"}, "--saver takes no value"},
   };
   for (const Case& c : cases) {
     CommandLine out;
@@ -178,9 +184,9 @@ TEST(CommandLine, UsageTextListsExactlyTheAcceptedOptions) {
     EXPECT_TRUE(Parse(argv, &out, &error)) << line << ": " << error;
   }
   const std::vector<std::string> accepted{
-      "--window",      "--display", "--root",      "--window-id",    "--fish",       "--bubbles",
-      "--no-backdrop", "--light",   "--keep-fish", "--keep-bubbles", "--keep-light", "--sound",
-      "--max-fps",     "--msaa",    "--settings",  "--help",         "--version"};
+      "--window",  "--display",     "--root",  "--window-id", "--saver",        "--fish",
+      "--bubbles", "--no-backdrop", "--light", "--keep-fish", "--keep-bubbles", "--keep-light",
+      "--sound",   "--max-fps",     "--msaa",  "--settings",  "--help",         "--version"};
   EXPECT_EQ(listed, accepted);
   EXPECT_EQ(VersionText(), std::string("quillfin ") + QUILLFIN_VERSION);
 }

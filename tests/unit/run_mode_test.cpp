@@ -26,6 +26,7 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
     bool saver;
     unsigned long windowId;
     SaverSound sound;
+    bool ownWindows = false;
   };
   const Case cases[] = {
       // The program of its own.
@@ -50,6 +51,19 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
       {{"--root", "--sound"}, "0x400001", "", true, 0x400001, SaverSound::kIfOnPrimaryDisplay},
       {{"--root", "--sound"}, "0x400001", "x", true, 0x400001, SaverSound::kIfOnPrimaryDisplay},
       {{"--root"}, "0x400001", "0", true, 0x400001, SaverSound::kOff},
+      // --saver: windows of its own whatever the variable names, one process that plays with
+      // --sound whatever the saver index.
+      {{"--saver"}, nullptr, nullptr, true, 0, SaverSound::kOff, true},
+      {{"-saver"}, "0x400001", "0", true, 0, SaverSound::kOff, true},
+      {{"--saver", "--sound"}, nullptr, nullptr, true, 0, SaverSound::kOn, true},
+      {{"--saver", "--sound"}, "0x400001", "3", true, 0, SaverSound::kOn, true},
+      {{"--saver", "--display", "1", "--fish", "3"},
+       nullptr,
+       nullptr,
+       true,
+       0,
+       SaverSound::kOff,
+       true},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -60,13 +74,15 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
     EXPECT_EQ(choice.saver, c.saver) << label;
     EXPECT_EQ(choice.windowId, c.windowId) << label;
     EXPECT_EQ(choice.sound, c.sound) << label;
+    EXPECT_EQ(choice.ownWindows, c.ownWindows) << label;
     EXPECT_EQ(choice.warning, "") << label;
   }
 }
 
 // A variable that is set but names no window stops the start when it would choose the window
 // (alone, or with --root): a misconfigured locker must not get the interactive program, nor a
-// copy on some other window. Where an option chooses the window, the variable only gets a word.
+// copy on some other window. Where an option chooses the window, or --window or --saver asks for
+// windows of its own, the variable only gets a word.
 // An empty variable counts as unset.
 TEST(RunMode, AWindowVariableThatIsNoWindowIdStopsTheStartItWouldDecide) {
   for (const char* bad : {"0x", "0xZZ", "window", "garbage", "-5", "0", "0x100000000", " 12"}) {
@@ -81,6 +97,10 @@ TEST(RunMode, AWindowVariableThatIsNoWindowIdStopsTheStartItWouldDecide) {
     EXPECT_EQ(windowed.error, "") << bad;
     EXPECT_FALSE(windowed.saver) << bad;
     EXPECT_NE(windowed.warning.find(named), std::string::npos) << windowed.warning;
+    const RunChoice own = ChooseRunMode(Parsed({"--saver"}), bad, nullptr);
+    EXPECT_EQ(own.error, "") << bad;
+    EXPECT_TRUE(own.saver && own.ownWindows) << bad;
+    EXPECT_NE(own.warning.find(named), std::string::npos) << own.warning;
     const RunChoice given = ChooseRunMode(Parsed({"--window-id", "0x1e00003"}), bad, nullptr);
     EXPECT_EQ(given.error, "") << bad;
     EXPECT_TRUE(given.saver) << bad;
