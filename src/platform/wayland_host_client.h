@@ -17,9 +17,10 @@ class WaylandHostClient {
   // The output went away or the compositor closed the surface. The context is still current on
   // the surface, which is destroyed after the call.
   virtual void SurfaceRemoved(int id) = 0;
-  // The compositor will show a new frame of this surface: draw it whole. `monotonicMs` is the
-  // monotonic clock's time now. The host swaps the buffers after the call.
-  virtual void FrameWanted(int id, std::int64_t monotonicMs) = 0;
+  // The compositor will show a new frame of this surface: draw it whole (the buffer's earlier
+  // contents are not kept). `monotonicUs` is the monotonic clock's time now, in microseconds.
+  // The host swaps the buffers after the call.
+  virtual void FrameWanted(int id, std::int64_t monotonicUs) = 0;
   // A saver's end by input: a key pressed, a button clicked, or the pointer moved more than a
   // few pixels. The host goes on until RequestStop.
   virtual void EndWanted() = 0;

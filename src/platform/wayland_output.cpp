@@ -302,7 +302,7 @@ bool WaylandOutput::Draw() {
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &kFrameListener, this);
   frameDue_ = false;
-  globals_.client->FrameWanted(id_, MonotonicMs());
+  globals_.client->FrameWanted(id_, MonotonicUs());
   return globals_.egl->Swap(eglSurface_);
 }
 

@@ -40,7 +40,7 @@ class Client : public plat::WaylandHostClient {
   long frames() const { return frames_; }
 
   void SurfaceAdded(int id, int width, int height, double scale) override {
-    surfaces_[id] = {plat::MonotonicMs(), 0, width, height};
+    surfaces_[id] = {plat::MonotonicUs(), 0, width, height};
     Say("added %d %dx%d scale %g\n", id, width, height, scale);
   }
   void SurfaceResized(int id, int width, int height, double scale) override {
@@ -60,7 +60,7 @@ class Client : public plat::WaylandHostClient {
     glClear(GL_COLOR_BUFFER_BIT);
     if (checker_) DrawChecker(s.width, s.height);
     if (s.frames++ == 0) {
-      Say("first-frame %d %lld\n", id, static_cast<long long>(now - s.added));
+      Say("first-frame %d %lld\n", id, static_cast<long long>((now - s.added) / 1000));
       GLubyte rgb[3] = {};
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glReadPixels(s.width / 2, s.height / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);

@@ -585,4 +585,42 @@ TEST(WaylandHost, SaverWithoutLayerShellTakesFullScreenWindows) {
   EXPECT_EQ(status, 0) << client.Log();
 }
 
+// A saver on an output the idle daemon powered off draws nothing. wlroots 0.15 cannot power
+// off an output of its headless backend, nor one of its Wayland backend ("Failed to commit
+// output"): where the compositor keeps it on, the test says so and is skipped.
+TEST(WaylandHost, SaverOnAPoweredOffOutputDrawsNothing) {
+  SwaySession s(1, 1280, 720);
+  START_SWAY(s);
+  LayerClient client(s, "--overlay");
+  ASSERT_GT(client.pid(), 0);
+  ASSERT_TRUE(client.WaitFor("frames 1")) << client.Log();
+  ASSERT_TRUE(Has(client.Lines(), "host layer_shell=1 power=1")) << client.Log();
+  const std::string output = s.Outputs().at(0).name;
+  ASSERT_TRUE(s.Msg({"output", output, "dpms", "off"}));
+  const bool off = WaitUntil(
+      [&] {
+        std::string text;
+        s.Msg({"-t", "get_outputs", "--raw"}, &text);
+        for (const e2e::Json& o : e2e::Json::Parse(text).items)
+          if (o["name"].text == output)
+            return o["dpms"].type == e2e::Json::Type::kBool && !o["dpms"].boolean;
+        return false;
+      },
+      Ms{3000});
+  if (!off) GTEST_SKIP() << "sway keeps " << output << " powered here (wlroots' headless backend)";
+  ASSERT_TRUE(WaitUntil([&] {
+    const long before = client.Frames(1);
+    std::this_thread::sleep_for(Ms{1500});
+    return client.Frames(1) == before;
+  })) << client.Log();
+  const double before = client.CpuSeconds();
+  std::this_thread::sleep_for(Ms{5000});  // the span measured, not a wait for an event
+  const double cpu = client.CpuSeconds() - before;
+  std::printf("saver on a powered-off output: %.3f s of CPU over 5 s\n", cpu);
+  EXPECT_LT(cpu, 0.3);
+  ASSERT_TRUE(s.Msg({"output", output, "dpms", "on"}));
+  const long frames = client.Frames(1);
+  EXPECT_TRUE(WaitUntil([&] { return client.Frames(1) > frames; })) << client.Log();
+}
+
 }  // namespace
