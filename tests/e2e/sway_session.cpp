@@ -69,14 +69,14 @@ std::string Hex(std::uint32_t colour) {
 
 }  // namespace
 
-SwaySession::SwaySession(int outputs, int width, int height)
+SwaySession::SwaySession(int outputs, int width, int height, bool desktopClient)
     : testName_(CurrentTestName()), width_(width), height_(height) {
   if (access("/usr/bin/sway", X_OK) != 0 || access("/usr/bin/grim", X_OK) != 0) {
     CannotRun("sway or grim is not installed (scripts/install-deps installs them)");
     return;
   }
   if (!MakeUserAndFolders()) return;
-  StartCompositor(outputs, width, height);
+  StartCompositor(outputs, width, height, desktopClient);
 }
 
 SwaySession::~SwaySession() {
@@ -127,14 +127,16 @@ bool SwaySession::MakeUserAndFolders() {
   return true;
 }
 
-bool SwaySession::StartCompositor(int outputs, int width, int height) {
+bool SwaySession::StartCompositor(int outputs, int width, int height, bool desktopClient) {
   // Our own configuration: outputs side by side on the desktop colour, a bar in a colour no
   // scene has, no Xwayland, and nothing of a user's own configuration.
   std::ostringstream config;
   config << "xwayland disable\n";
   for (int i = 1; i <= kMostOutputs; ++i) {
     config << "output HEADLESS-" << i << " resolution " << width << "x" << height << " position "
-           << (i - 1) * width << " 0 bg " << Hex(kDesktopColour) << " solid_color\n";
+           << (i - 1) * width << " 0";
+    if (desktopClient) config << " bg " << Hex(kDesktopColour) << " solid_color";
+    config << "\n";
   }
   config << "bar {\n"
             "  position top\n"

@@ -31,7 +31,11 @@ class SwaySession {
 
   // Starts sway with `outputs` outputs of width x height, waits until every one is there with
   // its bar drawn. cannotRun() (with error()) when sway is missing or cannot start here.
-  explicit SwaySession(int outputs = 2, int width = 1280, int height = 720);
+  // `desktopClient`: the desktop colour is drawn by sway's background client (swaybg), a
+  // surface on the background layer that lies over any made after it; without it the desktop
+  // is black and a wallpaper client's own surface shows.
+  explicit SwaySession(int outputs = 2, int width = 1280, int height = 720,
+                       bool desktopClient = true);
   ~SwaySession();
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;
@@ -101,7 +105,7 @@ class SwaySession {
   std::vector<std::string> AsUser(const std::vector<std::string>& argv) const;
   bool RunAsUser(const std::vector<std::string>& argv, std::string* out, Ms timeout);
   bool MakeUserAndFolders();
-  bool StartCompositor(int outputs, int width, int height);
+  bool StartCompositor(int outputs, int width, int height, bool desktopClient);
   void CannotRun(const std::string& why);
   // grim's picture of one output or all, in `format`, into the file `path`.
   bool Grab(const std::string& format, const std::string& output, const std::string& path);
