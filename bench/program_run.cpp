@@ -90,7 +90,8 @@ bool RunProgram(const ProgramRunOptions& options, double seconds, ProgramRun& ou
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string program = options.program;
-  char* argv[] = {program.data(), nullptr};
+  std::string fullMesh = "--full-mesh";
+  char* argv[] = {program.data(), options.fullMesh ? fullMesh.data() : nullptr, nullptr};
 
   const uint64_t start = NowNs();
   const pid_t pid = fork();

@@ -17,6 +17,7 @@ struct ProgramRunOptions {
   // of the first 200 frames makes them slower than the rest of the run).
   int settleSwaps = 0;
   bool forceSoftware = true;  // llvmpipe even where a GPU driver exists
+  bool fullMesh = false;      // --full-mesh: every fish with the full mesh
 };
 
 struct ProgramRun {

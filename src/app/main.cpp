@@ -12,6 +12,7 @@
 #include "app/saver_view.h"
 #include "assets/windows_folder.h"
 #include "embedded_resources.h"
+#include "fish/fish_detail.h"
 #include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   }
   if (choice.saver) SeedSaverRandom();
   SetSettingsOverrides(options.scene);
+  g_bFullFishMesh = options.fullMesh;
 
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);

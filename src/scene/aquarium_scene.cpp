@@ -119,6 +119,7 @@ void CAquariumScene::StepScene(unsigned char& showHelp, int* cursorIdle) {
   }
   StepBackgroundPhase(m_backPhase);
   StepFishPass(m_fish, m_nWarmup, m_fishFrame);
+  ChooseFishDetails(m_fish, ScreenProjection(m_nViewWidth, m_nViewHeight, m_fCameraZ), m_fishFrame);
   StepBubblePass(m_bubbles, QIPAONUM);
 }
 
