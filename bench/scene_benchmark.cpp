@@ -44,7 +44,7 @@ struct Options {
   int frames = 300;
   int warmup = 250;  // past the 200 frames of help text and the 50 of the fish warm-up
   int rounds = 5;
-  int fish = kMaxFish;
+  int fish = -1;  // the counts the program picks for itself in a fresh home
   int threads = 2;
   bool userDisplay = false;
   bool forceSoftware = true;
@@ -71,7 +71,8 @@ void Usage(FILE* to) {
                "                      [--dump-dir DIR]\n"
                "  --size WxH        window (and private screen) size, default 1920x1080\n"
                "  --frames N        measured frames per figure, default 300\n"
-               "  --fish N          fish spread over the ten species, 0..50, default 50\n"
+               "  --fish N          fish spread over the ten species, 0..50; default: the counts\n"
+               "                    the program picks for itself in a fresh home\n"
                "  --warmup N        frames before measuring, default 250\n"
                "  --rounds R        frames and floor frames alternate in R blocks, default 5\n"
                "  --threads N       LP_NUM_THREADS for llvmpipe, default 2\n"
@@ -329,10 +330,16 @@ class SceneWindow {
   long paints_ = 0;
 };
 
+int FishInPlay() {
+  int total = 0;
+  for (int j = 0; j < kSpeciesCount; ++j) total += g_nFishCount[j];
+  return std::min(total, kMaxFish);
+}
+
 void PrintSetting(const Options& o) {
   std::printf("size: %dx%d\n", o.width, o.height);
   std::printf("lp_num_threads: %d\n", o.threads);
-  std::printf("fish: %d\n", o.fish);
+  std::printf("fish: %d%s\n", FishInPlay(), o.fish < 0 ? " (a fresh home's own)" : "");
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   GLint alpha = 0, depth = 0, samples = 0;
   glGetIntegerv(GL_ALPHA_BITS, &alpha);
@@ -345,8 +352,8 @@ void PrintSetting(const Options& o) {
 constexpr int kPacingSettleSwaps = 210;
 
 int RunPacing(const Options& o, const std::string& display) {
-  ProgramRunOptions p{o.program,          o.shim,          display,   "", o.threads,
-                      kPacingSettleSwaps, o.forceSoftware, o.fullMesh};
+  ProgramRunOptions p{o.program,          o.shim,          display,    "",    o.threads,
+                      kPacingSettleSwaps, o.forceSoftware, o.fullMesh, o.fish};
   ProgramRun run;
   const double load0 = LoadAverage();
   if (!RunProgram(p, o.pacingSeconds, run)) return 1;
@@ -643,6 +650,23 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   Figure("frame_to_floor_with_black_layer_cpu_ratio",
          Median(frame.cpuMs) / Median(floorBlack.cpuMs), 2);
 
+  // The frames again with all fifty fish, as a home whose settings ask for them draws them: the
+  // program in a fresh home draws its own one to three of each species, and the fish are most
+  // of a part frame.
+  const int fish = FishInPlay();
+  if (fish != kMaxFish) {
+    int kept[kSpeciesCount];
+    std::copy(g_nFishCount, g_nFishCount + kSpeciesCount, kept);
+    SpreadFishCounts(kMaxFish);
+    window.Draw(o.warmup);
+    Samples fifty;
+    for (int i = 0; i < perRound * o.rounds; ++i) fifty.Time([&] { window.Draw(1); });
+    std::copy(kept, kept + kSpeciesCount, g_nFishCount);
+    window.Draw(o.warmup);
+    Figure("frame_cpu_ms_median_50_fish", Median(fifty.cpuMs));
+    Figure("frame_cpu_ms_50_fish_minus_own_count", Median(fifty.cpuMs) - Median(frame.cpuMs));
+  }
+
   const int differing = CompareDamageFrames(window, o.frames);
   Figure("damage_frames_differing", differing, 0);
 
@@ -687,6 +711,15 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
       }
       if (last) rss = run.peakRssMb;
     }
+    // The program's own frames past its help text and warm-up, CPU of all its threads by frame,
+    // against the frames measured here with the same fish.
+    ProgramRun steady;
+    ProgramRunOptions q = p;
+    q.settleSwaps = kPacingSettleSwaps + 40;
+    if (!RunProgram(q, 5.0, steady)) return 1;
+    Figure("program_frame_cpu_ms", steady.frameCpuMs);
+    if (steady.frameCpuMs > 0)
+      Figure("frame_cpu_to_program_ratio", Median(frame.cpuMs) / steady.frameCpuMs, 2);
     Figure("startup_ms", Median(startups), 1);
     Figure("startup_ms_max", Percentile(startups, 1.0), 1);
     Figure("startup_cold_cache_ms", cold, 1);
@@ -728,7 +761,7 @@ int main(int argc, char** argv) {
 
   FreshHome home;
   if (!home.Create()) return 1;
-  home.WriteFishCounts(o.fish);
+  if (o.fish >= 0) home.WriteFishCounts(o.fish);
 
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);
