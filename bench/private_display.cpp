@@ -1,4 +1,5 @@
-// PrivateDisplay: Xvfb started with -displayfd, so the server itself reports its number.
+// PrivateDisplay: Xvfb started with -displayfd, so the server itself reports its number (the
+// number it was given, or else one it picked).
 #include "private_display.h"
 
 #include <fcntl.h>
@@ -41,8 +42,16 @@ bool PrivateDisplay::Start(int width, int height) {
       dup2(devnull, STDOUT_FILENO);
       dup2(devnull, STDERR_FILENO);
     }
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+    // On a shared machine each user may be given display numbers of their own.
+    const char* given = std::getenv("QF_XVFB_DISPLAY");
+    if (given && *given) {
+      const std::string display = std::string(":") + given;
+      execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+             screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+    } else {
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   close(fds[1]);

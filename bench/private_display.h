@@ -11,8 +11,9 @@ class PrivateDisplay {
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
-  // Starts Xvfb with one 24-bit screen of width x height pixels on a display number it picks
-  // itself (so it never lands on someone else's server); false with a reason on stderr.
+  // Starts Xvfb with one 24-bit screen of width x height pixels on display $QF_XVFB_DISPLAY if
+  // set, else on a number it picks itself (so it never lands on someone else's server); false
+  // with a reason on stderr.
   bool Start(int width, int height);
   // ":N" once started.
   const std::string& Name() const { return name_; }

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 extern char** environ;
 
@@ -39,6 +41,29 @@ double PeakRssMb(pid_t pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   }
   return 0;
+}
+
+// User and system CPU time of the process so far, every thread's, in milliseconds.
+double ProcessCpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = stat.rfind(')');  // the command name may hold blanks
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  double utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::strtod(field.c_str(), nullptr);
+    if (i == 15) stime = std::strtod(field.c_str(), nullptr);
+  }
+  return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Frames the swap log holds so far.
+std::uintmax_t SwapsLogged(const std::string& log) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(log, ec);
+  return ec ? 0 : size / sizeof(uint64_t);
 }
 
 // The benchmark's own environment with the program's variables replacing any of the same name.
@@ -90,13 +115,17 @@ bool RunProgram(const ProgramRunOptions& options, double seconds, ProgramRun& ou
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string program = options.program;
-  char* argv[] = {program.data(), nullptr};
+  std::string fullMesh = "--full-mesh", fishOption = "--fish", fish = std::to_string(options.fish);
+  std::vector<char*> argv{program.data()};
+  if (options.fullMesh) argv.push_back(fullMesh.data());
+  if (options.fish >= 0) argv.push_back(fishOption.data()), argv.push_back(fish.data());
+  argv.push_back(nullptr);
 
   const uint64_t start = NowNs();
   const pid_t pid = fork();
   if (pid < 0) return false;
   if (pid == 0) {
-    execve(argv[0], argv, envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
 
@@ -122,11 +151,16 @@ bool RunProgram(const ProgramRunOptions& options, double seconds, ProgramRun& ou
     exited = waitpid(pid, &status, WNOHANG) == pid;
   }
   if (swapped && seconds > 0) {
+    const double cpu0 = ProcessCpuMs(pid);
+    const std::uintmax_t swaps0 = SwapsLogged(log);
     const uint64_t until = NowNs() + static_cast<uint64_t>(seconds * 1e9);
     while (NowNs() < until && !exited) {
       usleep(20000);
       exited = waitpid(pid, &status, WNOHANG) == pid;
     }
+    const std::uintmax_t swaps = SwapsLogged(log) - swaps0;
+    if (!exited && swaps > 0)
+      out.frameCpuMs = (ProcessCpuMs(pid) - cpu0) / static_cast<double>(swaps);
   }
   if (!exited) {
     out.peakRssMb = PeakRssMb(pid);

@@ -17,12 +17,17 @@ struct ProgramRunOptions {
   // of the first 200 frames makes them slower than the rest of the run).
   int settleSwaps = 0;
   bool forceSoftware = true;  // llvmpipe even where a GPU driver exists
+  bool fullMesh = false;      // --full-mesh: every fish with the full mesh
+  int fish = -1;              // --fish N when 0 or more; else the fresh home's own counts
 };
 
 struct ProgramRun {
   double startupMs = 0;          // process start to the return of the first swap
   std::vector<uint64_t> swapNs;  // CLOCK_MONOTONIC time of every swap
   double peakRssMb = 0;          // VmHWM when the run was stopped
+  // CPU time of the whole process (every thread) over the measured seconds, by frame swapped
+  // in them; 0 when no frame was.
+  double frameCpuMs = 0;
 };
 
 // Starts the program, waits for its first swap (at most 60 s) and then for settleSwaps more

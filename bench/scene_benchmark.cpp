@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "app/run_mode.h"
 #include "app/saver_view.h"
 #include "embedded_resources.h"
+#include "fish/fish_detail.h"
 #include "fish/population.h"
 #include "platform/os/rand.h"
 #include "platform/toolkit/app.h"
@@ -48,7 +50,7 @@ struct Options {
   int frames = 300;
   int warmup = 250;  // past the 200 frames of help text and the 50 of the fish warm-up
   int rounds = 5;
-  int fish = kMaxFish;
+  int fish = -1;  // the counts the program picks for itself in a fresh home
   int threads = 2;
   bool userDisplay = false;
   bool forceSoftware = true;
@@ -61,6 +63,8 @@ struct Options {
   bool checkWindow = false;
   std::string role = "primary";
   int checkFrom = 0;
+  bool fullMesh = false;
+  bool meshDifference = false;
 };
 
 void Usage(FILE* to) {
@@ -68,13 +72,16 @@ void Usage(FILE* to) {
       to,
       "usage: quillfin-bench [--size WxH] [--frames N] [--fish N] [--warmup N]\n"
       "                      [--rounds R] [--threads N] [--display] [--hardware]\n"
-      "                      [--startup-runs N] [--program PATH]\n"
+      "                      [--startup-runs N] [--program PATH] [--full-mesh]\n"
       "       quillfin-bench --pacing SECONDS [--size WxH] [--threads N]\n"
       "       quillfin-bench --record-pixels FILE | --check-pixels FILE\n"
       "                      [--size WxH] [--frames N] [--dump-dir DIR]\n"
+      "       quillfin-bench --mesh-difference [--size WxH] [--frames N]\n"
+      "                      [--dump-dir DIR]\n"
       "  --size WxH        window (and private screen) size, default 1920x1080\n"
       "  --frames N        measured frames per figure, default 300\n"
-      "  --fish N          fish spread over the ten species, 0..50, default 50\n"
+      "  --fish N          fish spread over the ten species, 0..50; default: the counts\n"
+      "                    the program picks for itself in a fresh home\n"
       "  --warmup N        frames before measuring, default 250\n"
       "  --rounds R        frames and floor frames alternate in R blocks, default 5\n"
       "  --threads N       LP_NUM_THREADS for llvmpipe, default 2\n"
@@ -83,6 +90,9 @@ void Usage(FILE* to) {
       "  --startup-runs N  start-ups of the real program to time, default 5 (0: none)\n"
       "  --program PATH    the aquarium executable, default " QF_PROGRAM_PATH
       "\n"
+      "  --full-mesh       every fish drawn with the full mesh, here and in the program\n"
+      "  --mesh-difference every frame also drawn whole as chosen and as --full-mesh\n"
+      "                    draws it; report the pixels that differ\n"
       "  --pacing S        only run the real program S seconds (after its first 210\n"
       "                    frames, which show the help text) and report the\n"
       "                    intervals between its swaps\n"
@@ -131,6 +141,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
     if (a == "--check-window") {
       o.checkWindow = true;
+      continue;
+    }
+    if (a == "--full-mesh") {
+      o.fullMesh = true;
+      continue;
+    }
+    if (a == "--mesh-difference") {
+      o.meshDifference = true;
       continue;
     }
     if (a == "-h" || a == "--help") {
@@ -447,10 +465,16 @@ class DisplayCopy : public PixelHost {
   long paints_ = 0;
 };
 
+int FishInPlay() {
+  int total = 0;
+  for (int j = 0; j < kSpeciesCount; ++j) total += g_nFishCount[j];
+  return std::min(total, kMaxFish);
+}
+
 void PrintSetting(const Options& o) {
   std::printf("size: %dx%d\n", o.width, o.height);
   std::printf("lp_num_threads: %d\n", o.threads);
-  std::printf("fish: %d\n", o.fish);
+  std::printf("fish: %d%s\n", FishInPlay(), o.fish < 0 ? " (a fresh home's own)" : "");
   std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   GLint alpha = 0, depth = 0, samples = 0;
   glGetIntegerv(GL_ALPHA_BITS, &alpha);
@@ -463,8 +487,8 @@ void PrintSetting(const Options& o) {
 constexpr int kPacingSettleSwaps = 210;
 
 int RunPacing(const Options& o, const std::string& display) {
-  ProgramRunOptions p{o.program,          o.shim,         display, "", o.threads,
-                      kPacingSettleSwaps, o.forceSoftware};
+  ProgramRunOptions p{o.program,          o.shim,          display,    "",    o.threads,
+                      kPacingSettleSwaps, o.forceSoftware, o.fullMesh, o.fish};
   ProgramRun run;
   const double load0 = LoadAverage();
   if (!RunProgram(p, o.pacingSeconds, run)) return 1;
@@ -610,6 +634,86 @@ int RunPixels(const Options& o, PixelHost& host) {
   return fail || windowDiffering ? 1 : 0;
 }
 
+// Puts a frame read back from the back buffer into it again, as it was.
+void PutBack(int w, int h, const std::vector<unsigned char>& rgb) {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  for (GLenum cap : {GL_TEXTURE_2D, GL_LIGHTING, GL_DEPTH_TEST, GL_FOG, GL_BLEND, GL_SCISSOR_TEST})
+    glDisable(cap);
+  glWindowPos2i(0, 0);
+  glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glPopAttrib();
+  glFinish();
+}
+
+// Every frame as the view shows it, then the same step drawn whole twice: as each fish's size on
+// screen chose, and with the full mesh from both sides for every fish (as --full-mesh draws). The
+// two whole drawings are compared pixel by pixel (the share of the view that differs, the largest
+// difference of a colour channel), and the frame shown is put back so the next one builds on it.
+int RunMeshDifference(const Options& o, SceneWindow& window) {
+  CAquariumView& view = window.View();
+  CAquariumScene& scene = view.m_driver.m_scene;
+  const int w = scene.m_nViewWidth, h = scene.m_nViewHeight;
+  const std::size_t bytes = static_cast<std::size_t>(w) * h * 3;
+  std::vector<unsigned char> shown(bytes), chosen(bytes), full(bytes);
+  FishDetail kept[kMaxFish];
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  const int first = scene.m_nWarmup;
+  double worstShare = 0, shareSum = 0;
+  int worstFrame = 0, largest = 0, differingFrames = 0, reducedMost = 0;
+  long reducedSum = 0;
+  for (int f = 0; f < o.frames; ++f) {
+    window.Draw(1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
+    FishPassFrame& fish = scene.m_fishFrame;
+    int reduced = 0;
+    for (int n = 0; n < fish.nCount; ++n) {
+      kept[n] = fish.fish[n].drawing.detail;
+      reduced += kept[n] == FishDetail::kReduced ? 1 : 0;
+    }
+    scene.DrawScene();
+    glFinish();
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, chosen.data());
+    for (int n = 0; n < fish.nCount; ++n) fish.fish[n].drawing.detail = FishDetail::kFullBothSides;
+    scene.DrawScene();
+    glFinish();
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, full.data());
+    for (int n = 0; n < fish.nCount; ++n) fish.fish[n].drawing.detail = kept[n];
+    long differing = 0;
+    for (std::size_t i = 0; i < bytes; i += 3) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(chosen[i + c] - full[i + c]));
+      if (d == 0) continue;
+      ++differing;
+      largest = std::max(largest, d);
+    }
+    const double share = 100.0 * static_cast<double>(differing) / (static_cast<double>(w) * h);
+    shareSum += share;
+    differingFrames += differing ? 1 : 0;
+    if (share > worstShare) worstShare = share, worstFrame = first + f + 1;
+    reducedSum += reduced;
+    reducedMost = std::max(reducedMost, reduced);
+    if (!o.dumpDir.empty() && (f == 0 || f == o.frames / 2 || f == o.frames - 1)) {
+      std::filesystem::create_directories(o.dumpDir);
+      const std::string name = o.dumpDir + "/frame" + std::to_string(first + f + 1);
+      WritePpm(name + "-chosen.ppm", w, h, chosen);
+      WritePpm(name + "-full.ppm", w, h, full);
+    }
+    PutBack(w, h, shown);
+  }
+  std::printf("size: %dx%d\n", w, h);
+  Figure("mesh_frames", o.frames, 0);
+  Figure("mesh_reduced_fish_mean", static_cast<double>(reducedSum) / o.frames, 1);
+  Figure("mesh_reduced_fish_max", reducedMost, 0);
+  Figure("mesh_frames_differing", differingFrames, 0);
+  Figure("mesh_differing_pct_mean", shareSum / o.frames, 4);
+  Figure("mesh_differing_pct_max", worstShare, 4);
+  Figure("mesh_worst_frame", worstFrame, 0);
+  Figure("mesh_largest_difference", largest, 0);
+  return 0;
+}
+
 // Draws `frames` frames both ways: as the view shows them (only what changed redrawn over the
 // last frame it showed), read back; then the same step's drawing whole, read back; every pixel
 // compared. A frame that differs is put back as the view drew it, so the next frame builds on
@@ -631,14 +735,7 @@ int CompareDamageFrames(SceneWindow& window, int frames) {
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, whole.data());
     if (shown == whole) continue;
     if (differing++ == 0) std::printf("damage_first_differing_frame: %d\n", f + 1);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    for (GLenum cap :
-         {GL_TEXTURE_2D, GL_LIGHTING, GL_DEPTH_TEST, GL_FOG, GL_BLEND, GL_SCISSOR_TEST})
-      glDisable(cap);
-    glWindowPos2i(0, 0);
-    glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
-    glPopAttrib();
-    glFinish();
+    PutBack(w, h, shown);
   }
   Figure("damage_compared_frames", frames, 0);
   Figure("damage_compared_partial_frames", partial, 0);
@@ -704,6 +801,23 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   Figure("frame_to_floor_with_black_layer_cpu_ratio",
          Median(frame.cpuMs) / Median(floorBlack.cpuMs), 2);
 
+  // The frames again with all fifty fish, as a home whose settings ask for them draws them: the
+  // program in a fresh home draws its own one to three of each species, and the fish are most
+  // of a part frame.
+  const int fish = FishInPlay();
+  if (fish != kMaxFish) {
+    int kept[kSpeciesCount];
+    std::copy(g_nFishCount, g_nFishCount + kSpeciesCount, kept);
+    SpreadFishCounts(kMaxFish);
+    window.Draw(o.warmup);
+    Samples fifty;
+    for (int i = 0; i < perRound * o.rounds; ++i) fifty.Time([&] { window.Draw(1); });
+    std::copy(kept, kept + kSpeciesCount, g_nFishCount);
+    window.Draw(o.warmup);
+    Figure("frame_cpu_ms_median_50_fish", Median(fifty.cpuMs));
+    Figure("frame_cpu_ms_50_fish_minus_own_count", Median(fifty.cpuMs) - Median(frame.cpuMs));
+  }
+
   const int differing = CompareDamageFrames(window, o.frames);
   Figure("damage_frames_differing", differing, 0);
 
@@ -732,8 +846,8 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   if (o.startupRuns > 0) {
     // The first start on a machine compiles every shader; later starts find them in Mesa's
     // disk cache. The runs share one cache, so the first is cold and the others are warm.
-    ProgramRunOptions p{o.program, o.shim,         display, home.Path() + "/.cache/programs",
-                        o.threads, o.forceSoftware};
+    ProgramRunOptions p{o.program, o.shim, display,         home.Path() + "/.cache/programs",
+                        o.threads, 0,      o.forceSoftware, o.fullMesh};
     std::vector<double> startups;
     double cold = 0, rss = 0;
     for (int i = 0; i <= o.startupRuns; ++i) {
@@ -748,6 +862,15 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
       }
       if (last) rss = run.peakRssMb;
     }
+    // The program's own frames past its help text and warm-up, CPU of all its threads by frame,
+    // against the frames measured here with the same fish.
+    ProgramRun steady;
+    ProgramRunOptions q = p;
+    q.settleSwaps = kPacingSettleSwaps + 40;
+    if (!RunProgram(q, 5.0, steady)) return 1;
+    Figure("program_frame_cpu_ms", steady.frameCpuMs);
+    if (steady.frameCpuMs > 0)
+      Figure("frame_cpu_to_program_ratio", Median(frame.cpuMs) / steady.frameCpuMs, 2);
     Figure("startup_ms", Median(startups), 1);
     Figure("startup_ms_max", Percentile(startups, 1.0), 1);
     Figure("startup_cold_cache_ms", cold, 1);
@@ -772,6 +895,7 @@ int main(int argc, char** argv) {
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
   }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  g_bFullFishMesh = o.fullMesh;
 
   PrivateDisplay xvfb;
   std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
@@ -788,7 +912,7 @@ int main(int argc, char** argv) {
 
   FreshHome home;
   if (!home.Create()) return 1;
-  home.WriteFishCounts(o.fish);
+  if (o.fish >= 0) home.WriteFishCounts(o.fish);
 
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);
@@ -810,6 +934,7 @@ int main(int argc, char** argv) {
   }
   SceneWindow window;
   if (!window.Open(o.width, o.height)) return 1;
+  if (o.meshDifference) return RunMeshDifference(o, window);
   if (pixels) return RunPixels(o, window);
   return RunFrames(o, window, home, display);
 }

@@ -23,6 +23,7 @@ enum class OptionId {
   kSound,
   kMaxFps,
   kMsaa,
+  kFullMesh,
   kSettings,
   kHelp,
   kVersion,
@@ -77,6 +78,8 @@ const OptionEntry kOptions[] = {
      "at most N frames a second (1 to 64)"},
     {OptionId::kMsaa, "msaa", ValueKind::kSamples, "N", 0, 16,
      "smooth edges with N samples a pixel: 0 (off), 2, 4, 8 or 16"},
+    {OptionId::kFullMesh, "full-mesh", ValueKind::kNone, "", 0, 0,
+     "every fish with its full mesh and all its faces drawn"},
     {OptionId::kSettings, "settings", ValueKind::kNone, "", 0, 0,
      "open the settings window (quillfin-settings) instead"},
     {OptionId::kHelp, "help", ValueKind::kNone, "", 0, 0, "show this text and exit (also -h)"},
@@ -229,6 +232,9 @@ void TakeSwitch(OptionId id, CommandLine* out, Keeps* keeps) {
       break;
     case OptionId::kSound:
       out->sound = true;
+      break;
+    case OptionId::kFullMesh:
+      out->fullMesh = true;
       break;
     case OptionId::kSettings:
       out->settings = true;

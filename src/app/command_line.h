@@ -23,6 +23,7 @@ struct CommandLine {
   bool sound = false;       // --sound: sound in screensaver mode too
   int maxFps = 0;           // --max-fps N: at most N frames a second; 0 keeps the 64 Hz pace
   std::optional<int> msaa;  // --msaa N: N samples a pixel, 0 for none; unset: the renderer's own
+  bool fullMesh = false;    // --full-mesh: every fish with its full mesh, all faces drawn
 };
 
 // Parses argv[1] to argv[argc - 1]. An option takes one dash or two, and its value as the

@@ -13,6 +13,7 @@
 #include "app/saver_view.h"
 #include "app/saver_windows_app.h"
 #include "embedded_resources.h"
+#include "fish/fish_detail.h"
 #include "platform/os/log.h"
 #include "platform/os/program_path.h"
 #include "platform/os/term_signals.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   }
   if (choice.saver) SeedSaverRandom();
   SetSettingsOverrides(options.scene);
+  g_bFullFishMesh = options.fullMesh;
 
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);

@@ -130,7 +130,7 @@ void CFish::Draw(int species, const FishDrawing& drawing) {
   glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);  // model z becomes scene y
   const float h = drawing.fHeading * kDegToRad;
   glRotatef(-drawing.fPitch, std::sin(h), -std::cos(h), 0.0f);
-  DrawPieces(species, drawing.pose);
+  DrawPieces(species, drawing.pose, drawing.detail);
   glPopMatrix();
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "fish/fish_detail.h"
+
 // A travelling-wave generator of one part of the fish; phases and wave numbers in radians.
 struct Oscillator {
   float fPhase;
@@ -49,6 +51,7 @@ struct FishDrawing {
   float vPos[3];   // where it is drawn: its position before this frame's move
   float fPitch;    // drawn pitch, degrees
   float fHeading;  // drawn heading, degrees
+  FishDetail detail = FishDetail::kFullBothSides;  // the mesh it is drawn with
 };
 
 class CFish {
@@ -72,8 +75,10 @@ class CFish {
   void Animate(FishPose& pose);
   // The drawn pitch follows the target pitch by one degree per frame.
   void EasePitch();
-  // Draws the ten pieces with the current GL matrices; `pose` comes from Animate.
-  void DrawPieces(int species, const FishPose& pose);
+  // Draws the ten pieces with the current GL matrices, from the mesh `detail` names; `pose`
+  // comes from Animate.
+  void DrawPieces(int species, const FishPose& pose,
+                  FishDetail detail = FishDetail::kFullBothSides);
   // The mesh Draw(species, drawing) would submit, computed the same way, without GL.
   FishMesh DrawnMesh(int species, const FishDrawing& drawing);
 
@@ -130,7 +135,7 @@ class CFish {
 
  private:
   // Gathers the ten pieces into the strips DrawPieces draws.
-  void EmitPieces(int species, const FishPose& pose);
+  void EmitPieces(int species, const FishPose& pose, FishDetail detail);
 
   // The rotation m_matRotation holds, so that consecutive points of one station share
   // one matrix build.

@@ -8,6 +8,7 @@
 
 #include "fish/dorsal_profile.h"
 #include "fish/fish.h"
+#include "fish/fish_detail.h"
 #include "fish/fish_mesh.h"
 
 namespace {
@@ -45,6 +46,17 @@ static_assert(kFishSize.indices == 432, "a fish draws 432 vertices");
 // software rasteriser: for a quad ending at strip vertex i, (i-3, i-2, i) and (i-1, i-3, i).
 // Same triangles, same vertex order, so the same pixels; but as one list of triangles, where
 // the strips as strips cost the driver a draw each (about 1,500 a frame for 50 fish).
+//
+// The body is a closed surface: a face of it turned away from the eye lies behind one turned
+// toward it, so under the depth test those may be culled (without it, whatever is drawn last
+// shows, and nothing is culled). Where the two meet at the outline at nearly the same depth, the
+// face turned away can win the depth test by a rounding, so culling changes about one pixel in
+// 10,000; the drawing from both sides (FishDetail::kFullBothSides) keeps them. Its modelled half
+// winds clockwise seen from outside and its mirror, drawn in the same vertex order,
+// counter-clockwise. Everything else is drawn from both sides: the fins are single surfaces, and an
+// open mouth shows the jaws' inside.
+enum class Facing : unsigned char { kBothSides, kClockwise, kCounterClockwise };
+
 struct StripBatch {
   static constexpr int kMaxPoints = kFishSize.points, kMaxIndices = kFishSize.indices,
                        kMaxStrips = kFishSize.strips,
@@ -52,12 +64,18 @@ struct StripBatch {
   DrawnPoint point[kMaxPoints];
   GLushort index[kMaxIndices];
   GLsizei count[kMaxStrips];
+  Facing facing[kMaxStrips];
   GLushort triangle[kMaxTriangleIndices];
   int points = 0, indices = 0, strips = 0;
+  Facing addedFacing = Facing::kBothSides;  // of the strips EmitStrips adds
 
   void Draw() {
     if (strips == 0) return;
-    int n = 0;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, point);
+    const bool cull = glIsEnabled(GL_DEPTH_TEST);
+    // One draw for each run of strips that face alike, in the order they were added.
+    int n = 0, runStart = 0;
     const GLushort* v = index;
     for (int k = 0; k < strips; ++k) {
       for (int i = 3; i < count[k]; i += 2) {
@@ -65,10 +83,12 @@ struct StripBatch {
         for (GLushort u : t) triangle[n++] = u;
       }
       v += count[k];
+      const Facing f = cull ? facing[k] : Facing::kBothSides;
+      if (k + 1 == strips || (cull && facing[k + 1] != f)) {
+        DrawRun(f, runStart, n - runStart);
+        runStart = n;
+      }
     }
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glInterleavedArrays(GL_T2F_N3F_V3F, 0, point);
-    glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, triangle);
     glPopClientAttrib();
     // Arrays leave the current normal and texture coordinate alone; the bubbles, which set
     // no normal of their own, are lit by the last one emitted, as after glVertex calls.
@@ -77,47 +97,118 @@ struct StripBatch {
     glTexCoord2f(last.s, last.t);
     points = indices = strips = 0;
   }
+
+  void DrawRun(Facing f, int first, int n) {
+    if (f != Facing::kBothSides) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(f == Facing::kClockwise ? GL_CW : GL_CCW);
+    }
+    glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_SHORT, triangle + first);
+    if (f != Facing::kBothSides) {
+      glDisable(GL_CULL_FACE);
+      glFrontFace(GL_CCW);
+    }
+  }
 };
 
 StripBatch g_batch;
 // The batch's points as DrawnMesh hands them out, with Draw's rotations applied.
 float g_meshPoint[StripBatch::kMaxPoints][3];
 
-// Adds a piece as quad strips between consecutive lines. `angle(i)` is the station angle
-// of point i; `place(line, i, point, x, y, z)` gives the emitted position. Each point is
-// emitted once, point by point across the lines, and shared by the strips on either side
-// of its line.
+// The lines or points of a piece a mesh keeps, first to last.
+struct Kept {
+  int count;
+  int index[14];
+};
+template <int N>
+constexpr Kept All() {
+  Kept k{N, {}};
+  for (int i = 0; i < N; ++i) k.index[i] = i;
+  return k;
+}
+
+// A piece's lines and points in one of the two meshes.
+struct PieceDetail {
+  Kept lines, points;
+};
+template <int L, int P>
+constexpr PieceDetail Whole(const FishPoint (&)[L][P]) {
+  return {All<L>(), All<P>()};
+}
+
+// The reduced mesh: the jaws' tip, middle and joint, the eyes as one ring about their centre,
+// and every other point of the pectoral, anal and tail fins, the tail's fork kept; 266
+// triangles instead of 376. The body keeps all its stations and lines: it carries most of the
+// skin's picture, and a coarser body moves where the picture lands in most of its pixels.
+struct MeshDetail {
+  PieceDetail upperJaw, lowerJaw, body, dorsal, rearDorsal, pectoral, pelvic, anal, tail, eye;
+};
+constexpr MeshDetail kFullMesh{Whole(kUpperJaw),  Whole(kLowerJaw),      Whole(kBody),
+                               Whole(kDorsalFin), Whole(kRearDorsalFin), Whole(kPectoralFin),
+                               Whole(kPelvicFin), Whole(kAnalFin),       Whole(kTailFin),
+                               Whole(kEye)};
+constexpr MeshDetail kReducedMesh{{All<3>(), {3, {0, 3, 6}}},
+                                  {All<3>(), {2, {0, 5}}},
+                                  Whole(kBody),
+                                  Whole(kDorsalFin),
+                                  Whole(kRearDorsalFin),
+                                  {All<2>(), {4, {0, 2, 4, 6}}},
+                                  Whole(kPelvicFin),
+                                  {All<2>(), {4, {0, 2, 4, 6}}},
+                                  {All<2>(), {8, {0, 2, 4, 6, 7, 9, 11, 13}}},
+                                  {{2, {0, 2}}, All<5>()}};
+
+constexpr int Triangles(const PieceDetail& p, int copies) {
+  return copies * 2 * (p.lines.count - 1) * (p.points.count - 1);
+}
+constexpr int Triangles(const MeshDetail& m) {
+  return Triangles(m.upperJaw, 2) + Triangles(m.lowerJaw, 2) + Triangles(m.body, 2) +
+         Triangles(m.dorsal, 1) + Triangles(m.rearDorsal, 1) + Triangles(m.pectoral, 2) +
+         Triangles(m.pelvic, 2) + Triangles(m.anal, 1) + Triangles(m.tail, 1) + Triangles(m.eye, 2);
+}
+static_assert(Triangles(kFullMesh) == 376 && Triangles(kReducedMesh) == 266,
+              "the full mesh and the reduced one");
+
+// Adds a piece as quad strips between consecutive kept lines, over its kept points. `angle(i)`
+// is the station angle of point i; `place(line, i, point, x, y, z)` gives the emitted position.
+// Each point is emitted once, point by point across the lines, and shared by the strips on
+// either side of its line.
 template <int L, int P, class Angle, class Place>
-void EmitStrips(CFish& fish, const FishPoint (&piece)[L][P], Angle angle, Place place) {
+void EmitStrips(CFish& fish, const FishPoint (&piece)[L][P], const PieceDetail& kept, Angle angle,
+                Place place) {
   StripBatch& b = g_batch;
-  const int base = b.points;
-  for (int i = 0; i < P; ++i) {
+  const int base = b.points, lines = kept.lines.count, points = kept.points.count;
+  for (int n = 0; n < points; ++n) {
+    const int i = kept.points.index[n];
     fish.SetStationRotation(angle(i), 0.0f, 0.0f, 1.0f);
-    for (int line = 0; line < L; ++line) {
+    for (int m = 0; m < lines; ++m) {
+      const int line = kept.lines.index[m];
       const FishPoint& p = piece[line][i];
       float x, y, z;
       place(line, i, p, x, y, z);
       fish.EmitVertex(x, y, z, p.nx, p.ny, p.nz, p.s, p.t);
     }
   }
-  for (int k = 0; k + 1 < L; ++k) {
-    for (int i = 0; i < P; ++i) {
-      b.index[b.indices++] = static_cast<GLushort>(base + i * L + k);
-      b.index[b.indices++] = static_cast<GLushort>(base + i * L + k + 1);
+  for (int k = 0; k + 1 < lines; ++k) {
+    for (int n = 0; n < points; ++n) {
+      b.index[b.indices++] = static_cast<GLushort>(base + n * lines + k);
+      b.index[b.indices++] = static_cast<GLushort>(base + n * lines + k + 1);
     }
-    b.count[b.strips++] = 2 * P;
+    b.facing[b.strips] = b.addedFacing;
+    b.count[b.strips++] = 2 * points;
   }
 }
 
 }  // namespace
 
-void CFish::DrawPieces(int species, const FishPose& pose) {
-  EmitPieces(species, pose);
+void CFish::DrawPieces(int species, const FishPose& pose, FishDetail detail) {
+  EmitPieces(species, pose, detail);
   g_batch.Draw();
 }
 
 FishMesh CFish::DrawnMesh(int species, const FishDrawing& drawing) {
-  EmitPieces(species, drawing.pose);
+  EmitPieces(species, drawing.pose, drawing.detail);
   // Draw's two rotations, in the order GL applies them to a point: the pitch, then model z up.
   float pitch[16], upright[16];
   const float h = drawing.fHeading * static_cast<float>(kRadiansPerDegree);
@@ -141,7 +232,9 @@ FishMesh CFish::DrawnMesh(int species, const FishDrawing& drawing) {
   return mesh;
 }
 
-void CFish::EmitPieces(int species, const FishPose& pose) {
+void CFish::EmitPieces(int species, const FishPose& pose, FishDetail detail) {
+  const MeshDetail& mesh = detail == FishDetail::kReduced ? kReducedMesh : kFullMesh;
+  StripBatch& b = g_batch;
   const float s = static_cast<float>(m_nSize);
   const float mirror = 0.106f * s;  // twice the plane of symmetry
   const float* A = pose.A;
@@ -153,38 +246,42 @@ void CFish::EmitPieces(int species, const FishPose& pose) {
   auto station = [B](int i) { return B[i]; };
 
   // Upper jaw, then its mirror.
-  EmitStrips(*this, kUpperJaw, head,
+  EmitStrips(*this, kUpperJaw, mesh.upperJaw, head,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = s * p.y, z = s * p.z + pose.K[i];
              });
-  EmitStrips(*this, kUpperJaw, head,
+  EmitStrips(*this, kUpperJaw, mesh.upperJaw, head,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = mirror - s * p.y, z = s * p.z + pose.K[i];
              });
   // Lower jaw.
-  EmitStrips(*this, kLowerJaw, head,
+  EmitStrips(*this, kLowerJaw, mesh.lowerJaw, head,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = s * p.y, z = s * p.z - pose.J[i];
              });
-  EmitStrips(*this, kLowerJaw, head,
+  EmitStrips(*this, kLowerJaw, mesh.lowerJaw, head,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = mirror - s * p.y, z = s * p.z - pose.J[i];
              });
   // Body: both halves sway the same way.
-  EmitStrips(*this, kBody, station,
+  const bool cull = detail != FishDetail::kFullBothSides;
+  b.addedFacing = cull ? Facing::kClockwise : Facing::kBothSides;
+  EmitStrips(*this, kBody, mesh.body, station,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = s * p.y + A[i], z = s * p.z;
              });
-  EmitStrips(*this, kBody, station,
+  b.addedFacing = cull ? Facing::kCounterClockwise : Facing::kBothSides;
+  EmitStrips(*this, kBody, mesh.body, station,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = A[i] - s * p.y + mirror, z = s * p.z;
              });
+  b.addedFacing = Facing::kBothSides;
   // Dorsal fin: stretched along the back, its upper edge raised by the species profile and
   // its lower edge sunk into the back.
   const float dorsalAngle[7] = {(B[1] + B[2]) / 2, B[2], B[2], (B[2] + B[3]) / 2,
                                 (B[3] + B[4]) / 2, B[5], B[6]};
   EmitStrips(
-      *this, kDorsalFin, [&](int i) { return dorsalAngle[i]; },
+      *this, kDorsalFin, mesh.dorsal, [&](int i) { return dorsalAngle[i]; },
       [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
         x = 1.3f * s * p.x + 0.05f * s;
         if (line == 0) {
@@ -198,51 +295,53 @@ void CFish::EmitPieces(int species, const FishPose& pose) {
   // Rear dorsal fin: its front half between stations 7 and 8, its back half at station 8.
   const float rearAngle = (B[7] + B[8]) / 2, rearSway = (A[7] + A[8]) / 2;
   EmitStrips(
-      *this, kRearDorsalFin, [&](int i) { return i < 3 ? rearAngle : B[8]; },
+      *this, kRearDorsalFin, mesh.rearDorsal, [&](int i) { return i < 3 ? rearAngle : B[8]; },
       [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
         x = s * p.x, y = s * p.y + (i < 3 ? rearSway : A[8]), z = s * p.z;
       });
   // Pectoral fins flap up and down.
   auto pectoralAngle = [B](int) { return B[2]; };
-  EmitStrips(*this, kPectoralFin, pectoralAngle,
+  EmitStrips(*this, kPectoralFin, mesh.pectoral, pectoralAngle,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = s * p.y, z = s * p.z + pose.F[i];
              });
-  EmitStrips(*this, kPectoralFin, pectoralAngle,
+  EmitStrips(*this, kPectoralFin, mesh.pectoral, pectoralAngle,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = mirror - s * p.y, z = s * p.z + pose.F[i];
              });
   // Pelvic fins flap sideways, mirrored so the pair opens and closes together.
   const float pelvicAngle = (B[2] + B[3]) / 2;
   auto pelvic = [pelvicAngle](int) { return pelvicAngle; };
-  EmitStrips(*this, kPelvicFin, pelvic,
+  EmitStrips(*this, kPelvicFin, mesh.pelvic, pelvic,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = s * p.y + pose.G[i], z = s * p.z;
              });
-  EmitStrips(*this, kPelvicFin, pelvic,
+  EmitStrips(*this, kPelvicFin, mesh.pelvic, pelvic,
              [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
                x = s * p.x, y = mirror - (s * p.y + pose.G[i]), z = s * p.z;
              });
   // Anal fin: the body edge follows station 7, the outer edge adds its own wave.
   EmitStrips(
-      *this, kAnalFin, [B](int) { return B[7]; },
+      *this, kAnalFin, mesh.anal, [B](int) { return B[7]; },
       [&](int line, int i, const FishPoint& p, float& x, float& y, float& z) {
         x = s * p.x, y = s * p.y + A[7] + (line == 0 ? 0.0f : pose.H[i]), z = s * p.z;
       });
   // Tail fin: the fork follows only the body sway.
   EmitStrips(
-      *this, kTailFin, [B](int) { return B[10]; },
+      *this, kTailFin, mesh.tail, [B](int) { return B[10]; },
       [&](int, int i, const FishPoint& p, float& x, float& y, float& z) {
         bool fork = i >= 5 && i <= 8;
         x = s * p.x, y = s * p.y + A[10] + (fork ? 0.0f : pose.I[i]), z = s * p.z;
       });
   // Eyes.
-  EmitStrips(*this, kEye, head, [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = s * p.y, z = s * p.z;
-  });
-  EmitStrips(*this, kEye, head, [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
-    x = s * p.x, y = mirror - s * p.y, z = s * p.z;
-  });
+  EmitStrips(*this, kEye, mesh.eye, head,
+             [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = s * p.y, z = s * p.z;
+             });
+  EmitStrips(*this, kEye, mesh.eye, head,
+             [&](int, int, const FishPoint& p, float& x, float& y, float& z) {
+               x = s * p.x, y = mirror - s * p.y, z = s * p.z;
+             });
 }
 
 void CFish::SetStationRotation(float angle, float x, float y, float z) {

@@ -95,6 +95,7 @@ void CAquariumScene::StepScene(unsigned char& showHelp) {
   m_bHelpShown = StepHelpFrames(showHelp, m_nHelpFrames);
   StepBackgroundPhase(m_backPhase, m_settings);
   StepFishPass(m_fish, m_settings.nFishCount, m_nWarmup, m_fishFrame);
+  ChooseFishDetails(m_fish, ScreenProjection(m_nViewWidth, m_nViewHeight, m_fCameraZ), m_fishFrame);
   StepBubblePass(m_bubbles, m_settings.QIPAONUM);
 }
 

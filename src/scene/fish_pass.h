@@ -4,6 +4,7 @@
 
 #include "fish/fish.h"
 #include "fish/population.h"
+#include "scene/screen_projection.h"
 
 // One fish of a frame: its slot, the species whose range holds the slot, and how it is drawn.
 struct FishInFrame {
@@ -23,6 +24,11 @@ struct FishPassFrame {
 // No GL.
 void StepFishPass(CFish fish[kMaxFish], const int32_t counts[kSpeciesCount], int warmup,
                   FishPassFrame& frame);
+
+// How each fish of the frame is drawn, from its length on screen through `view` seen side on
+// where it is drawn; the full mesh from both sides for all when g_bFullFishMesh is set. No GL.
+void ChooseFishDetails(const CFish fish[kMaxFish], const ScreenProjection& view,
+                       FishPassFrame& frame);
 
 // The drawing: for each fish the step kept, bind its species' entry of texFish, push, translate
 // to where it is drawn, Draw, pop.

@@ -12,6 +12,7 @@
 #include "fish/fish.h"
 #include "fish/skin_layout.h"
 #include "offscreen_gl.h"
+#include "resting_fish.h"
 #include "scene/scene_gl.h"
 
 namespace {
@@ -93,19 +94,6 @@ struct Textures {
     }
   }
 };
-
-// A fish at rest at its heading: no turn under way, mouth closed, no wander due.
-CFish RestingFish(int size, float heading) {
-  CFish f;
-  f.m_nSize = size;
-  f.m_fHeading = f.m_fTargetHeading = f.m_fTurnStart = heading;
-  f.m_bTurnDone = f.m_bBendSettled = true;
-  for (int& a : f.m_nStationAngle) a = static_cast<int>(heading);
-  f.m_fTargetPitch = f.m_fPitch = 0;
-  f.m_nWanderTicks = 0;
-  f.m_nMouthTicks = 0;
-  return f;
-}
 
 // What one species looks like in the picture: its fish pixels, in its own cell, relative
 // to the bounding box, and their mean colour.

@@ -27,7 +27,7 @@ CommandLine ParseOk(const std::vector<std::string>& words) {
 
 TEST(CommandLine, NoArgumentsIsTheStandaloneProgram) {
   const CommandLine c = ParseOk({});
-  EXPECT_FALSE(c.help || c.version || c.window || c.root || c.sound);
+  EXPECT_FALSE(c.help || c.version || c.window || c.root || c.sound || c.fullMesh);
   EXPECT_FALSE(c.display || c.windowId || c.msaa);
   EXPECT_FALSE(c.scene.fishTotal || c.scene.bubblesPerColumn || c.scene.lightLevel);
   EXPECT_FALSE(c.scene.hideBackdrop);
@@ -50,6 +50,7 @@ TEST(CommandLine, EveryOptionSetsItsValue) {
   EXPECT_TRUE(c.root);
   EXPECT_EQ(c.windowId, 0x2a00007ul);
   EXPECT_TRUE(ParseOk({"--window"}).window);
+  EXPECT_TRUE(ParseOk({"--full-mesh"}).fullMesh);
   EXPECT_TRUE(ParseOk({"--help"}).help);
   EXPECT_TRUE(ParseOk({"-h"}).help);
   EXPECT_TRUE(ParseOk({"--version"}).version);
@@ -184,9 +185,10 @@ TEST(CommandLine, UsageTextListsExactlyTheAcceptedOptions) {
     EXPECT_TRUE(Parse(argv, &out, &error)) << line << ": " << error;
   }
   const std::vector<std::string> accepted{
-      "--window",  "--display",     "--root",  "--window-id", "--saver",        "--fish",
-      "--bubbles", "--no-backdrop", "--light", "--keep-fish", "--keep-bubbles", "--keep-light",
-      "--sound",   "--max-fps",     "--msaa",  "--settings",  "--help",         "--version"};
+      "--window",       "--display",    "--root",        "--window-id", "--saver",
+      "--fish",         "--bubbles",    "--no-backdrop", "--light",     "--keep-fish",
+      "--keep-bubbles", "--keep-light", "--sound",       "--max-fps",   "--msaa",
+      "--full-mesh",    "--settings",   "--help",        "--version"};
   EXPECT_EQ(listed, accepted);
   EXPECT_EQ(VersionText(), std::string("quillfin ") + QUILLFIN_VERSION);
 }
