@@ -61,6 +61,13 @@ PEERS_ARGS ?=
 peers: build
 	@bench/compare-peers --bin $(BUILD)/quillfin $(PEERS_ARGS)
 
+# The saver's CPU per frame on Wayland (the program and sway headless) against X11 (the
+# program and Xvfb), one size, the same fish, one run; as root. WAYLAND_ARGS passes options.
+WAYLAND_ARGS ?=
+.PHONY: peers-wayland
+peers-wayland: build
+	@bench/compare-wayland --bin $(BUILD)/quillfin $(WAYLAND_ARGS)
+
 # The unit and GL tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails the run (system libraries' process-lifetime allocations are suppressed).
 SAN_BUILD ?= build-asan

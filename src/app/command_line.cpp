@@ -13,6 +13,7 @@ enum class OptionId {
   kRoot,
   kWindowId,
   kSaver,
+  kWallpaper,
   kFish,
   kBubbles,
   kNoBackdrop,
@@ -58,6 +59,8 @@ const OptionEntry kOptions[] = {
      "draw into the X window ID (0x... or decimal)"},
     {OptionId::kSaver, "saver", ValueKind::kNone, "", 0, 0,
      "a screensaver of its own; a key, click or mouse move ends it"},
+    {OptionId::kWallpaper, "wallpaper", ValueKind::kNone, "", 0, 0,
+     "a live wallpaper behind the windows (Wayland); silent"},
     {OptionId::kFish, "fish", ValueKind::kNumber, "N", 0, kMaxFish,
      "N fish (0 to 50), spread evenly over the ten species"},
     {OptionId::kBubbles, "bubbles", ValueKind::kNumber, "N", 0, 110,
@@ -227,6 +230,9 @@ void TakeSwitch(OptionId id, CommandLine* out, Keeps* keeps) {
     case OptionId::kSaver:
       out->saver = true;
       break;
+    case OptionId::kWallpaper:
+      out->wallpaper = true;
+      break;
     case OptionId::kNoBackdrop:
       out->scene.hideBackdrop = true;
       break;
@@ -302,6 +308,12 @@ bool ParseCommandLine(int argc, const char* const argv[], CommandLine* out, std:
   // --saver makes windows of its own; the others name where to draw instead.
   if (parsed.saver && (parsed.window || parsed.root || parsed.windowId)) {
     *error = "--saver cannot be used with --window, --root or --window-id";
+    return false;
+  }
+  // The wallpaper covers every output there is, behind the windows.
+  if (parsed.wallpaper &&
+      (parsed.saver || parsed.window || parsed.root || parsed.windowId || parsed.display)) {
+    *error = "--wallpaper cannot be used with --saver, --window, --root, --window-id or --display";
     return false;
   }
   *out = parsed;

@@ -16,6 +16,8 @@ struct CommandLine {
   std::optional<unsigned long> windowId;  // --window-id ID: this X window
   // --saver: a screensaver in full-screen windows of its own, which ends on the user's hand
   bool saver = false;
+  // --wallpaper: the aquarium behind the windows on every output of a Wayland compositor
+  bool wallpaper = false;
   // What is drawn, for this run only.
   // --fish, --bubbles, --no-backdrop, --light; --keep-fish, --keep-bubbles and --keep-light
   // leave the first, second and fourth unset wherever they stand.

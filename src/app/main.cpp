@@ -1,13 +1,14 @@
 // Program entry: the end on signals, the command line and the daemons' variables (a bad one
 // stops the program before anything opens), then the embedded resources, and then the
 // application, a saver copy in a screensaver daemon's window, or the saver in windows of its
-// own.
+// own: on Wayland the surfaces of the program's own host (and the wallpaper's), elsewhere SDL's.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/aquarium_app.h"
 #include "app/command_line.h"
+#include "app/layer_app.h"
 #include "app/run_mode.h"
 #include "app/saver_seed.h"
 #include "app/saver_view.h"
@@ -65,6 +66,26 @@ int main(int argc, char** argv) {
   std::size_t count = 0;
   const plat::ResourceEntry* table = EmbeddedResources(&count);
   plat::Resources::Install(table, count, true);
+  if (choice.wallpaper || choice.ownWindows) {
+    const SurfaceHost host =
+        ChooseSurfaceHost(options, std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"),
+                          std::getenv("SDL_VIDEODRIVER"));
+    if (choice.wallpaper && host != SurfaceHost::kWaylandHost) {
+      plat::Log(
+          "--wallpaper needs a Wayland compositor with layer shell (WAYLAND_DISPLAY is not "
+          "set, or SDL_VIDEODRIVER asks for x11)");
+      return 1;
+    }
+    if (host == SurfaceHost::kWaylandHost) {
+      CLayerApp layers(choice);
+      if (layers.Connect(&error)) return layers.Main();
+      if (choice.wallpaper) {
+        plat::Log("--wallpaper: %s", error.c_str());
+        return 1;
+      }
+      plat::Log("%s; the saver takes SDL's windows instead", error.c_str());
+    }
+  }
   if (choice.ownWindows) {
     CSaverWindowsApp saver(options, choice);
     return saver.Main();

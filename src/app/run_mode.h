@@ -19,6 +19,9 @@ struct RunChoice {
   bool saver = false;  // the saver role; otherwise the program of its own
   // --saver: the saver role in full-screen windows of its own rather than a daemon's window.
   bool ownWindows = false;
+  // --wallpaper: the saver role behind the windows, on the background layer of every output of a
+  // Wayland compositor; never ended by input, never any sound.
+  bool wallpaper = false;
   // The X window a saver copy draws into; 0 for --root without XSCREENSAVER_WINDOW, which means
   // the virtual root (the __SWM_VROOT window), else the real root.
   unsigned long windowId = 0;
@@ -44,3 +47,14 @@ struct RunChoice {
 // every display, plays with --sound whatever the index.
 RunChoice ChooseRunMode(const CommandLine& options, const char* saverWindow,
                         const char* saverIndex);
+
+// What --saver and --wallpaper draw in: the surfaces of the program's own Wayland host, or
+// SDL's full-screen windows.
+enum class SurfaceHost { kSdlWindows, kWaylandHost };
+
+// The Wayland host where the session is Wayland's: WAYLAND_DISPLAY or WAYLAND_SOCKET set (a
+// connection handed over) and SDL_VIDEODRIVER not asking for x11 first. --saver --display N
+// keeps SDL's window on that one display; the host covers every output. The arguments are the
+// values of those variables, null when unset; an empty one counts as unset.
+SurfaceHost ChooseSurfaceHost(const CommandLine& options, const char* waylandDisplay,
+                              const char* waylandSocket, const char* videoDriver);

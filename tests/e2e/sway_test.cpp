@@ -11,19 +11,13 @@
 #include <thread>
 
 #include "fault_support.h"
-#include "sway_session.h"
+#include "sway_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using e2e::Ms;
 using e2e::SwaySession;
-
-#define START_SWAY(s)                                 \
-  do {                                                \
-    if ((s).cannotRun()) GTEST_SKIP() << (s).error(); \
-    ASSERT_TRUE((s).ok()) << (s).error();             \
-  } while (0)
 
 TEST(SwayHeadless, TwoOutputsSideBySideUnderTheirBar) {
   SwaySession s(2, 1280, 720);

@@ -1,7 +1,7 @@
 // The program of its own on Wayland through SDL, under sway with two outputs and a bar: full
 // screen is the compositor's full-screen state on every output, over the bar; a window is an
-// ordinary window the compositor tiles. The saver in windows of its own (--saver) is full screen
-// the same way, and any key ends it.
+// ordinary window the compositor tiles. (The saver on every output takes layer surfaces where
+// the compositor offers them: wayland_saver_test.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -121,8 +121,7 @@ TEST_P(WaylandFrame, AsTheCompositorShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Sway, WaylandFrame,
                          ::testing::Values(FrameCase{"FullScreenOnEveryOutput", {}, true, "Escape"},
-                                           FrameCase{"Windowed", {"--window"}, false, "Escape"},
-                                           FrameCase{"SaverOnEveryOutput", {"--saver"}, true, "a"}),
+                                           FrameCase{"Windowed", {"--window"}, false, "Escape"}),
                          [](const ::testing::TestParamInfo<FrameCase>& info) {
                            return std::string(info.param.name);
                          });

@@ -6,8 +6,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,27 +13,23 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fault_support.h"
-#include "sway_session.h"
+#include "sway_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using e2e::Ms;
+using e2e::StartTerminal;
 using e2e::SwaySession;
+using e2e::WaitUntil;
 
 constexpr std::uint32_t kColour = 0x1f8f5a;  // in no bar, desktop or terminal
-
-#define START_SWAY(s)                                 \
-  do {                                                \
-    if ((s).cannotRun()) GTEST_SKIP() << (s).error(); \
-    ASSERT_TRUE((s).ok()) << (s).error();             \
-  } while (0)
 
 // The client's report, read back from its log: the lines it wrote so far.
 std::vector<std::string> Lines(const std::string& path) {
@@ -57,15 +51,6 @@ std::size_t Count(const std::vector<std::string>& lines, const std::string& pref
   std::size_t n = 0;
   for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0;
   return n;
-}
-
-bool WaitUntil(const std::function<bool()>& done, Ms timeout = e2e::kStartTimeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (!done()) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(Ms{50});
-  }
-  return true;
 }
 
 // The share of `shot` (or of its part x0..x1) in the colour.
@@ -128,19 +113,6 @@ class LayerClient {
   std::string program_;
   pid_t pid_ = -1;
 };
-
-// Starts a terminal whose window sway shows; its pid, or -1.
-pid_t StartTerminal(SwaySession& s, const std::string& appId) {
-  s.SetEnv("LANG", "C.UTF-8");  // foot wants a UTF-8 locale
-  const pid_t pid = s.Launch({"foot", "--app-id=" + appId, "sleep", "600"});
-  if (pid <= 0) return -1;
-  const bool shown = WaitUntil([&] {
-    for (const SwaySession::View& v : s.Views())
-      if (v.appId == appId && v.visible) return true;
-    return false;
-  });
-  return shown ? pid : -1;
-}
 
 SwaySession::View ViewOf(SwaySession& s, const std::string& appId) {
   for (const SwaySession::View& v : s.Views())
@@ -297,24 +269,12 @@ class WaylandHostHandedOver : public ::testing::TestWithParam<RoleCase> {};
 TEST_P(WaylandHostHandedOver, SocketDraws) {
   SwaySession s(2, 1280, 720, false);
   START_SWAY(s);
-  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  const std::string path = s.SocketPath();
-  ASSERT_LT(path.size(), sizeof address.sun_path);
-  std::copy(path.begin(), path.end(), address.sun_path);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-  s.SetEnv("WAYLAND_SOCKET", std::to_string(fd));
-  s.UnsetEnv("WAYLAND_DISPLAY");
-  s.UnsetEnv("DISPLAY");
-  LayerClient client(s, GetParam().role, fd);
-  close(fd);
-  // grim and swaymsg connect as usual.
-  s.UnsetEnv("WAYLAND_SOCKET");
-  s.SetEnv("WAYLAND_DISPLAY", path.substr(path.rfind('/') + 1));
-  ASSERT_GT(client.pid(), 0);
-  ASSERT_TRUE(client.WaitFor("first-frame", 2)) << client.Log();
+  std::unique_ptr<LayerClient> client;
+  ASSERT_TRUE(e2e::LaunchHandedOver(s, [&](int fd) {
+    client = std::make_unique<LayerClient>(s, GetParam().role, fd);
+  })) << s.SocketPath();
+  ASSERT_GT(client->pid(), 0);
+  ASSERT_TRUE(client->WaitFor("first-frame", 2)) << client->Log();
   // Drawn where the compositor shows it: everything for a saver, all but the bar for a
   // wallpaper.
   const bool overlay = std::string(GetParam().role) == "--overlay";
@@ -325,10 +285,10 @@ TEST_P(WaylandHostHandedOver, SocketDraws) {
     })) << s.Screenshot("not-drawn", o.name);
     s.Screenshot(std::string("handed-over-") + o.name, o.name);
   }
-  ASSERT_EQ(kill(client.pid(), SIGTERM), 0);
+  ASSERT_EQ(kill(client->pid(), SIGTERM), 0);
   int status = -1;
-  ASSERT_TRUE(s.WaitForExit(client.pid(), e2e::kExitTimeout, &status));
-  EXPECT_EQ(status, 0) << client.Log();
+  ASSERT_TRUE(s.WaitForExit(client->pid(), e2e::kExitTimeout, &status));
+  EXPECT_EQ(status, 0) << client->Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sway, WaylandHostHandedOver,

@@ -51,6 +51,8 @@ TEST(CommandLine, EveryOptionSetsItsValue) {
   EXPECT_EQ(c.windowId, 0x2a00007ul);
   EXPECT_TRUE(ParseOk({"--window"}).window);
   EXPECT_TRUE(ParseOk({"--full-mesh"}).fullMesh);
+  EXPECT_TRUE(ParseOk({"--wallpaper", "--fish", "3"}).wallpaper);
+  EXPECT_FALSE(c.wallpaper);
   EXPECT_TRUE(ParseOk({"--help"}).help);
   EXPECT_TRUE(ParseOk({"-h"}).help);
   EXPECT_TRUE(ParseOk({"--version"}).version);
@@ -121,6 +123,9 @@ TEST(CommandLine, RangesEndWhereTheyShould) {
 }
 
 // Every refusal names the option (or the word) and says what was wrong.
+constexpr const char* kWallpaperAlone =
+    "--wallpaper cannot be used with --saver, --window, --root, --window-id or --display";
+
 TEST(CommandLine, RefusalsSayWhatWasWrong) {
   struct Case {
     std::vector<std::string> words;
@@ -155,6 +160,13 @@ TEST(CommandLine, RefusalsSayWhatWasWrong) {
        "--saver cannot be used with --window, --root or --window-id"},
       {{"--window", "--saver"}, "--saver cannot be used with --window, --root or --window-id"},
       {{"--saver=1"}, "--saver takes no value"},
+      // --wallpaper covers every output behind the windows, and nothing else.
+      {{"--wallpaper", "--saver"}, kWallpaperAlone},
+      {{"--window", "--wallpaper"}, kWallpaperAlone},
+      {{"-wallpaper", "-root"}, kWallpaperAlone},
+      {{"--wallpaper", "--window-id", "0x400001"}, kWallpaperAlone},
+      {{"--wallpaper", "--display", "1"}, kWallpaperAlone},
+      {{"--wallpaper=1"}, "--wallpaper takes no value"},
   };
   for (const Case& c : cases) {
     CommandLine out;
@@ -185,10 +197,10 @@ TEST(CommandLine, UsageTextListsExactlyTheAcceptedOptions) {
     EXPECT_TRUE(Parse(argv, &out, &error)) << line << ": " << error;
   }
   const std::vector<std::string> accepted{
-      "--window",       "--display",    "--root",        "--window-id", "--saver",
-      "--fish",         "--bubbles",    "--no-backdrop", "--light",     "--keep-fish",
-      "--keep-bubbles", "--keep-light", "--sound",       "--max-fps",   "--msaa",
-      "--full-mesh",    "--settings",   "--help",        "--version"};
+      "--window",    "--display",      "--root",       "--window-id",   "--saver",
+      "--wallpaper", "--fish",         "--bubbles",    "--no-backdrop", "--light",
+      "--keep-fish", "--keep-bubbles", "--keep-light", "--sound",       "--max-fps",
+      "--msaa",      "--full-mesh",    "--settings",   "--help",        "--version"};
   EXPECT_EQ(listed, accepted);
   EXPECT_EQ(VersionText(), std::string("quillfin ") + QUILLFIN_VERSION);
 }

@@ -27,6 +27,7 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
     unsigned long windowId;
     SaverSound sound;
     bool ownWindows = false;
+    bool wallpaper = false;
   };
   const Case cases[] = {
       // The program of its own.
@@ -64,6 +65,9 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
        0,
        SaverSound::kOff,
        true},
+      // --wallpaper: the saver role behind the windows, silent even with --sound.
+      {{"--wallpaper"}, nullptr, nullptr, true, 0, SaverSound::kOff, false, true},
+      {{"-wallpaper", "--sound"}, "0x400001", "0", true, 0, SaverSound::kOff, false, true},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -75,6 +79,7 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
     EXPECT_EQ(choice.windowId, c.windowId) << label;
     EXPECT_EQ(choice.sound, c.sound) << label;
     EXPECT_EQ(choice.ownWindows, c.ownWindows) << label;
+    EXPECT_EQ(choice.wallpaper, c.wallpaper) << label;
     EXPECT_EQ(choice.warning, "") << label;
   }
 }
@@ -101,6 +106,10 @@ TEST(RunMode, AWindowVariableThatIsNoWindowIdStopsTheStartItWouldDecide) {
     EXPECT_EQ(own.error, "") << bad;
     EXPECT_TRUE(own.saver && own.ownWindows) << bad;
     EXPECT_NE(own.warning.find(named), std::string::npos) << own.warning;
+    const RunChoice wallpaper = ChooseRunMode(Parsed({"--wallpaper"}), bad, nullptr);
+    EXPECT_EQ(wallpaper.error, "") << bad;
+    EXPECT_TRUE(wallpaper.saver && wallpaper.wallpaper) << bad;
+    EXPECT_NE(wallpaper.warning.find(named), std::string::npos) << wallpaper.warning;
     const RunChoice given = ChooseRunMode(Parsed({"--window-id", "0x1e00003"}), bad, nullptr);
     EXPECT_EQ(given.error, "") << bad;
     EXPECT_TRUE(given.saver) << bad;
@@ -117,6 +126,45 @@ TEST(RunMode, AWindowVariableThatIsNoWindowIdStopsTheStartItWouldDecide) {
   // The saver copy names the variable when the server has no such window.
   EXPECT_EQ(ChooseRunMode(Parsed({}), "0x400001", nullptr).windowNamedBy, "XSCREENSAVER_WINDOW");
   EXPECT_EQ(ChooseRunMode(Parsed({"--window-id", "5"}), "0x400001", nullptr).windowNamedBy, "");
+}
+
+// --saver and --wallpaper take the Wayland host in a Wayland session, and SDL's windows under
+// X11, where SDL is told to take X11 (XWayland), and for --saver on the one display named.
+TEST(RunMode, TheSessionChoosesTheSurfaceHost) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* waylandDisplay;  // WAYLAND_DISPLAY, null when unset
+    const char* waylandSocket;   // WAYLAND_SOCKET
+    const char* videoDriver;     // SDL_VIDEODRIVER
+    SurfaceHost host;
+  };
+  const Case cases[] = {
+      {{"--saver"}, "wayland-1", nullptr, nullptr, SurfaceHost::kWaylandHost},
+      {{"--saver"}, nullptr, "5", nullptr, SurfaceHost::kWaylandHost},
+      {{"--saver"}, "wayland-1", nullptr, "wayland", SurfaceHost::kWaylandHost},
+      {{"--saver"}, "wayland-1", nullptr, "wayland,x11", SurfaceHost::kWaylandHost},
+      {{"--saver"}, "wayland-1", nullptr, "", SurfaceHost::kWaylandHost},
+      {{"--wallpaper"}, "wayland-1", nullptr, nullptr, SurfaceHost::kWaylandHost},
+      // X11, or XWayland asked for.
+      {{"--saver"}, nullptr, nullptr, nullptr, SurfaceHost::kSdlWindows},
+      {{"--saver"}, "", "", nullptr, SurfaceHost::kSdlWindows},
+      {{"--saver"}, "wayland-1", nullptr, "x11", SurfaceHost::kSdlWindows},
+      {{"--saver"}, "wayland-1", nullptr, "X11,wayland", SurfaceHost::kSdlWindows},
+      {{"--wallpaper"}, nullptr, nullptr, nullptr, SurfaceHost::kSdlWindows},
+      {{"--wallpaper"}, "wayland-1", nullptr, "x11", SurfaceHost::kSdlWindows},
+      // One display named: SDL's window there.
+      {{"--saver", "--display", "1"}, "wayland-1", nullptr, nullptr, SurfaceHost::kSdlWindows},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (const std::string& a : c.args) label += a + " ";
+    label += std::string("WAYLAND_DISPLAY=") + (c.waylandDisplay ? c.waylandDisplay : "(unset)") +
+             " WAYLAND_SOCKET=" + (c.waylandSocket ? c.waylandSocket : "(unset)") +
+             " SDL_VIDEODRIVER=" + (c.videoDriver ? c.videoDriver : "(unset)");
+    EXPECT_EQ(ChooseSurfaceHost(Parsed(c.args), c.waylandDisplay, c.waylandSocket, c.videoDriver),
+              c.host)
+        << label;
+  }
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ bool CFramePresenter::PlanRects(int age, int width, int height) {
 }
 
 void CFramePresenter::DrawFrame(CAquariumScene& scene) {
+  if (m_bHostShows) {
+    m_bLastWhole = true;
+    m_rects.clear();
+    m_nLastArea = static_cast<long>(scene.m_nViewWidth) * scene.m_nViewHeight;
+    scene.DrawScene();
+    return;
+  }
   if (!m_bAttached) {
     m_present.Attach();
     m_bAttached = true;

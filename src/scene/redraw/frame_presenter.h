@@ -28,6 +28,12 @@ class CFramePresenter {
   void UseDrawableSize(int width, int height) { m_present.UseDrawableSize(width, height); }
   // Every frame whole, as frames were always drawn (the benchmark measures both in one run).
   void SetWholeFramesOnly(bool whole) { m_bWholeOnly = whole; }
+  // For a host that shows the frames itself and keeps no buffer's pixels from one frame to the
+  // next (the Wayland host swaps after its call): every frame drawn whole, and none shown here.
+  void LeaveShowingToHost() {
+    m_bWholeOnly = true;
+    m_bHostShows = true;
+  }
   // Deletes what it keeps in the current GL context; for a context going away or a new one.
   void Release() { m_partFrames.Release(); }
 
@@ -51,6 +57,7 @@ class CFramePresenter {
   bool m_bHaveView = false;
   bool m_bWholeNext = true;
   bool m_bWholeOnly = false;
+  bool m_bHostShows = false;
   bool m_bLastWhole = true;
   long m_nLastArea = 0;
   std::vector<DamageRect> m_rects;

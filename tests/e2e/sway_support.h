@@ -1,0 +1,76 @@
+// What the tests under sway headless share: the skip when sway cannot start, waiting with a
+// deadline, a terminal window to put in front or behind, and a connection opened for a client
+// to be handed in WAYLAND_SOCKET.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "sway_session.h"
+
+// Skips the test, with the reason, where sway cannot start here; fails it where it should have.
+#define START_SWAY(s)                                 \
+  do {                                                \
+    if ((s).cannotRun()) GTEST_SKIP() << (s).error(); \
+    ASSERT_TRUE((s).ok()) << (s).error();             \
+  } while (0)
+
+namespace e2e {
+
+// Polls `done` until it holds or the deadline passes.
+inline bool WaitUntil(const std::function<bool()>& done, Ms timeout = kStartTimeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(Ms{50});
+  }
+  return true;
+}
+
+// Starts a terminal whose window sway shows; its pid, or -1.
+inline pid_t StartTerminal(SwaySession& s, const std::string& appId) {
+  s.SetEnv("LANG", "C.UTF-8");  // foot wants a UTF-8 locale
+  const pid_t pid = s.Launch({"foot", "--app-id=" + appId, "sleep", "600"});
+  if (pid <= 0) return -1;
+  const bool shown = WaitUntil([&] {
+    for (const SwaySession::View& v : s.Views())
+      if (v.appId == appId && v.visible) return true;
+    return false;
+  });
+  return shown ? pid : -1;
+}
+
+// Starts a client as a locker's own compositor starts its background program: the connection
+// already open, its descriptor in WAYLAND_SOCKET, and neither WAYLAND_DISPLAY nor DISPLAY set.
+// `launch` starts it with the descriptor kept open; the clients started afterwards (grim,
+// swaymsg) connect by WAYLAND_DISPLAY again. False when the connection could not be opened.
+inline bool LaunchHandedOver(SwaySession& s, const std::function<void(int fd)>& launch) {
+  const std::string path = s.SocketPath();
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::copy(path.begin(), path.end(), address.sun_path);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return false;
+  }
+  s.SetEnv("WAYLAND_SOCKET", std::to_string(fd));
+  s.UnsetEnv("WAYLAND_DISPLAY");
+  s.UnsetEnv("DISPLAY");
+  launch(fd);
+  close(fd);
+  s.UnsetEnv("WAYLAND_SOCKET");
+  s.SetEnv("WAYLAND_DISPLAY", path.substr(path.rfind('/') + 1));
+  return true;
+}
+
+}  // namespace e2e
