@@ -1,6 +1,6 @@
 // LivePreview: the copy of the aquarium, started from an argument vector with an environment
 // of our own making.
-#include "settings_window/live_preview.h"
+#include "app/settings_window/live_preview.h"
 
 #include <stdlib.h>
 

@@ -1,6 +1,6 @@
 // SettingsWindow: the pages of controls, the buttons and their questions, and the preview's
 // place in the window.
-#include "settings_window/settings_window.h"
+#include "app/settings_window/settings_window.h"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/settings_window/settings_window.h"
 #include "settings/settings.h"
 #include "settings/settings_form.h"
 #include "settings/windows_folder.h"
-#include "settings_window/settings_window.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_window/live_preview.h"
 #include "settings/settings_form.h"
-#include "settings_window/live_preview.h"
 
 class SettingsWindow {
  public:
