@@ -315,17 +315,23 @@ long DrainMessages(plat::App& app, Paint paint) {
   return n;
 }
 
+// SDL's video over the private screen, which the program's windows then take as the display.
+bool StartVideoAt(plat::App& app, int width, int height) {
+  if (!app.StartVideo()) {
+    std::fprintf(stderr, "quillfin-bench: SDL video: %s\n", SDL_GetError());
+    return false;
+  }
+  plat::Screen::SetOffscreenSize(width, height);
+  return true;
+}
+
 // The program's own main window and view, made the way the application makes them, minus the
 // single-instance locks (a benchmark may run beside the aquarium) and minus the message loop:
 // the benchmark draws the frames itself, as fast as they come.
 class SceneWindow : public PixelHost {
  public:
   bool Open(int width, int height) {
-    if (!app_.StartVideo()) {
-      std::fprintf(stderr, "quillfin-bench: SDL video: %s\n", SDL_GetError());
-      return false;
-    }
-    plat::Screen::SetOffscreenSize(width, height);
+    if (!StartVideoAt(app_, width, height)) return false;
     frame_ = std::make_unique<CMainFrame>();
     // Every pixel as the base draws it, whatever the renderer: no multisampling.
     frame_->m_wndView.m_msaaOption = 0;
@@ -429,11 +435,7 @@ class SaverCopy : public PixelHost {
 class DisplayCopy : public PixelHost {
  public:
   bool Open(int width, int height) {
-    if (!app_.StartVideo()) {
-      std::fprintf(stderr, "quillfin-bench: SDL video: %s\n", SDL_GetError());
-      return false;
-    }
-    plat::Screen::SetOffscreenSize(width, height);
+    if (!StartVideoAt(app_, width, height)) return false;
     LoadSettings();
     plat::SeedRand(1);
     window_ = std::make_unique<CDisplayWindow>(mainView_);

@@ -9,21 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "parse_words.h"
+
 namespace {
-
-// Parses the words after the program's name.
-bool Parse(const std::vector<std::string>& words, CommandLine* out, std::string* error) {
-  std::vector<const char*> argv{"quillfin"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, error);
-}
-
-CommandLine ParseOk(const std::vector<std::string>& words) {
-  CommandLine out;
-  std::string error;
-  EXPECT_TRUE(Parse(words, &out, &error)) << error;
-  return out;
-}
 
 TEST(CommandLine, NoArgumentsIsTheStandaloneProgram) {
   const CommandLine c = ParseOk({});

@@ -7,16 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "parse_words.h"
 
-CommandLine Parsed(const std::vector<std::string>& words) {
-  std::vector<const char*> argv{"quillfin"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  CommandLine out;
-  std::string error;
-  EXPECT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &out, &error)) << error;
-  return out;
-}
+namespace {
 
 TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
   struct Case {
@@ -74,7 +67,7 @@ TEST(RunMode, OptionsAndVariablesChooseTheModeWindowAndSound) {
     for (const std::string& a : c.args) label += a + " ";
     label += std::string("window=") + (c.saverWindow ? c.saverWindow : "(unset)") +
              " index=" + (c.saverIndex ? c.saverIndex : "(unset)");
-    const RunChoice choice = ChooseRunMode(Parsed(c.args), c.saverWindow, c.saverIndex);
+    const RunChoice choice = ChooseRunMode(ParseOk(c.args), c.saverWindow, c.saverIndex);
     EXPECT_EQ(choice.saver, c.saver) << label;
     EXPECT_EQ(choice.windowId, c.windowId) << label;
     EXPECT_EQ(choice.sound, c.sound) << label;
@@ -94,38 +87,38 @@ TEST(RunMode, AWindowVariableThatIsNoWindowIdStopsTheStartItWouldDecide) {
     const std::string named = std::string("XSCREENSAVER_WINDOW=\"") + bad + "\"";
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"--root"}, {"--root", "--sound"}}) {
-      const RunChoice choice = ChooseRunMode(Parsed(args), bad, "0");
+      const RunChoice choice = ChooseRunMode(ParseOk(args), bad, "0");
       EXPECT_NE(choice.error.find(named), std::string::npos) << bad << ": " << choice.error;
       EXPECT_FALSE(choice.saver) << bad;
     }
-    const RunChoice windowed = ChooseRunMode(Parsed({"--window"}), bad, nullptr);
+    const RunChoice windowed = ChooseRunMode(ParseOk({"--window"}), bad, nullptr);
     EXPECT_EQ(windowed.error, "") << bad;
     EXPECT_FALSE(windowed.saver) << bad;
     EXPECT_NE(windowed.warning.find(named), std::string::npos) << windowed.warning;
-    const RunChoice own = ChooseRunMode(Parsed({"--saver"}), bad, nullptr);
+    const RunChoice own = ChooseRunMode(ParseOk({"--saver"}), bad, nullptr);
     EXPECT_EQ(own.error, "") << bad;
     EXPECT_TRUE(own.saver && own.ownWindows) << bad;
     EXPECT_NE(own.warning.find(named), std::string::npos) << own.warning;
-    const RunChoice wallpaper = ChooseRunMode(Parsed({"--wallpaper"}), bad, nullptr);
+    const RunChoice wallpaper = ChooseRunMode(ParseOk({"--wallpaper"}), bad, nullptr);
     EXPECT_EQ(wallpaper.error, "") << bad;
     EXPECT_TRUE(wallpaper.saver && wallpaper.wallpaper) << bad;
     EXPECT_NE(wallpaper.warning.find(named), std::string::npos) << wallpaper.warning;
-    const RunChoice given = ChooseRunMode(Parsed({"--window-id", "0x1e00003"}), bad, nullptr);
+    const RunChoice given = ChooseRunMode(ParseOk({"--window-id", "0x1e00003"}), bad, nullptr);
     EXPECT_EQ(given.error, "") << bad;
     EXPECT_TRUE(given.saver) << bad;
     EXPECT_EQ(given.windowId, 0x1e00003ul) << bad;
     EXPECT_NE(given.warning.find(named), std::string::npos) << given.warning;
   }
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--root"}}) {
-    const RunChoice empty = ChooseRunMode(Parsed(args), "", nullptr);
+    const RunChoice empty = ChooseRunMode(ParseOk(args), "", nullptr);
     EXPECT_EQ(empty.error, "");
     EXPECT_EQ(empty.warning, "");
     EXPECT_EQ(empty.saver, !args.empty());
     EXPECT_EQ(empty.windowNamedBy, "");
   }
   // The saver copy names the variable when the server has no such window.
-  EXPECT_EQ(ChooseRunMode(Parsed({}), "0x400001", nullptr).windowNamedBy, "XSCREENSAVER_WINDOW");
-  EXPECT_EQ(ChooseRunMode(Parsed({"--window-id", "5"}), "0x400001", nullptr).windowNamedBy, "");
+  EXPECT_EQ(ChooseRunMode(ParseOk({}), "0x400001", nullptr).windowNamedBy, "XSCREENSAVER_WINDOW");
+  EXPECT_EQ(ChooseRunMode(ParseOk({"--window-id", "5"}), "0x400001", nullptr).windowNamedBy, "");
 }
 
 // --saver and --wallpaper take the Wayland host in a Wayland session, and SDL's windows under
@@ -161,7 +154,7 @@ TEST(RunMode, TheSessionChoosesTheSurfaceHost) {
     label += std::string("WAYLAND_DISPLAY=") + (c.waylandDisplay ? c.waylandDisplay : "(unset)") +
              " WAYLAND_SOCKET=" + (c.waylandSocket ? c.waylandSocket : "(unset)") +
              " SDL_VIDEODRIVER=" + (c.videoDriver ? c.videoDriver : "(unset)");
-    EXPECT_EQ(ChooseSurfaceHost(Parsed(c.args), c.waylandDisplay, c.waylandSocket, c.videoDriver),
+    EXPECT_EQ(ChooseSurfaceHost(ParseOk(c.args), c.waylandDisplay, c.waylandSocket, c.videoDriver),
               c.host)
         << label;
   }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "parse_words.h"
 
 namespace {
 
@@ -91,15 +92,6 @@ std::vector<std::string> CommandFor(const std::vector<Control>& controls, const 
     for (const std::string& w : Split(arg)) words.push_back(w);
   }
   return words;
-}
-
-CommandLine Parse(const std::vector<std::string>& words) {
-  std::vector<const char*> argv{"quillfin"};
-  for (const std::string& w : words) argv.push_back(w.c_str());
-  CommandLine out;
-  std::string error;
-  EXPECT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &out, &error)) << error;
-  return out;
 }
 
 std::string Joined(const std::vector<std::string>& words) {
@@ -206,7 +198,7 @@ TEST(XscreensaverDescription, EachStateStartsWhatItShows) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> words = CommandFor(controls, c.states);
     EXPECT_EQ(Joined(words), c.command);
-    EXPECT_EQ(EffectOf(Parse(words)), Shown(controls, c.states));
+    EXPECT_EQ(EffectOf(ParseOk(words)), Shown(controls, c.states));
   }
 }
 
@@ -218,7 +210,7 @@ TEST(XscreensaverDescription, EverySliderValueReachesTheProgram) {
     if (c.kind == "boolean") {
       for (int on = 0; on <= 1; ++on) {
         const States states{{c.Get("id"), on}};
-        EXPECT_EQ(EffectOf(Parse(CommandFor(controls, states))), Shown(controls, states))
+        EXPECT_EQ(EffectOf(ParseOk(CommandFor(controls, states))), Shown(controls, states))
             << c.Get("id") << " " << on;
       }
     }
@@ -229,7 +221,7 @@ TEST(XscreensaverDescription, EverySliderValueReachesTheProgram) {
       for (int on = 0; on <= 1; ++on) {
         const States states{{id, v}, {sw, on}};
         const std::vector<std::string> words = CommandFor(controls, states);
-        EXPECT_EQ(EffectOf(Parse(words)), Shown(controls, states)) << Joined(words);
+        EXPECT_EQ(EffectOf(ParseOk(words)), Shown(controls, states)) << Joined(words);
       }
     }
   }
@@ -257,7 +249,7 @@ TEST(XscreensaverDescription, LinesTheSettingsToolWroteStartWhatItShowed) {
       {"--root --fish=20 --fish 50 --bubbles=10 --keep-light --no-backdrop --sound",
        {50, 10, {}, 64, false, true, true}},
   };
-  for (const Case& c : cases) EXPECT_EQ(EffectOf(Parse(Split(c.line))), c.shown) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(EffectOf(ParseOk(Split(c.line))), c.shown) << c.line;
 }
 
 }  // namespace
