@@ -52,8 +52,16 @@ bool CSceneDriver::Build(int width, int height, SceneRole role) {
   // The settings file is read by the first scene a process builds (a further display's finds
   // it read); the main window's only where the temporary folder is found, without which its
   // scene is left unbuilt, while a saver copy's scene is built whole in any case.
+  // A saver reads it once however many displays or outputs it covers, so what the load says of
+  // the file's keys is said once too.
+  static bool s_saverReadSettings = false;
   const bool haveTemp = !plat::Folders::TempPath().empty();
-  if (role == SceneRole::kSaver || (role == SceneRole::kInteractive && haveTemp)) LoadSettings();
+  if (role == SceneRole::kSaver && !s_saverReadSettings) {
+    LoadSettings();
+    s_saverReadSettings = true;
+  } else if (role == SceneRole::kInteractive && haveTemp) {
+    LoadSettings();
+  }
   CAquariumScene::Role sceneRole = CAquariumScene::Role::kPrimary;
   if (role == SceneRole::kExtraDisplay) sceneRole = CAquariumScene::Role::kOtherDisplay;
   if (role == SceneRole::kSaver) sceneRole = CAquariumScene::Role::kSaver;
