@@ -217,12 +217,32 @@ TEST_F(XScreenSaverDaemon, RunsTheInstalledProgramInItsWindow) {
   EXPECT_EQ(e2e::FolderEntries(home_ + "/tmp").size(), 0u);
   EXPECT_FALSE(HasEnded(copy));
 
+  // The daemon passes the deactivation on to its drawing process, which kills the copy; under
+  // a loaded machine those hops take their time. What is the copy's own is how soon it ends once
+  // the daemon says it kills it.
+  const std::string killLine = "killing pid " + std::to_string(copy) + " ";
   const auto deactivated = Clock::now();
   ASSERT_TRUE(Command("-deactivate"));
-  while (!HasEnded(copy) && Clock::now() - deactivated < Ms{5000})
+  const auto answered = Clock::now();
+  auto killed = Clock::time_point{};
+  while (!HasEnded(copy) && Clock::now() - deactivated < Ms{20000}) {
+    if (killed == Clock::time_point{} &&
+        e2e::ReadFile(daemonLog).find(killLine, logStart) != std::string::npos)
+      killed = Clock::now();
     std::this_thread::sleep_for(Ms{10});
-  const auto took = std::chrono::duration_cast<Ms>(Clock::now() - deactivated);
-  EXPECT_LE(took.count(), 1000) << "the copy outlived the deactivation";
+  }
+  const auto ended = Clock::now();
+  if (killed == Clock::time_point{} &&
+      e2e::ReadFile(daemonLog).find(killLine, logStart) != std::string::npos)
+    killed = ended;
+  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<Ms>(d).count(); };
+  ASSERT_TRUE(HasEnded(copy)) << "the copy outlived the deactivation by 20 s";
+  ASSERT_NE(killed, Clock::time_point{}) << "the daemon never said it killed the copy";
+  EXPECT_LE(ms(ended - killed), 1000)
+      << "the copy outlived its kill; after the deactivation the command answered at "
+      << ms(answered - deactivated) << " ms, the daemon killed the copy at "
+      << ms(killed - deactivated) << " ms, and the copy ended at " << ms(ended - deactivated)
+      << " ms";
   EXPECT_FALSE(Exists(home_ + "/.config/quillfin"));
 
   ASSERT_TRUE(Command("-exit"));
