@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "fault_support.h"
 #include "sway_session.h"
 
 // Skips the test, with the reason, where sway cannot start here; fails it where it should have.
@@ -32,6 +34,17 @@ inline bool WaitUntil(const std::function<bool()>& done, Ms timeout = kStartTime
     std::this_thread::sleep_for(Ms{50});
   }
   return true;
+}
+
+// The user's settings file with `text`, in the folder the program reads it from, owned by the
+// user; its path, or "" when it could not be written.
+inline std::string WriteUserSettings(SwaySession& s, const std::string& text) {
+  const std::string folder = s.ConfigDir() + "/quillfin";
+  const std::string path = folder + "/QuillfinScrSet.ini";
+  if (mkdir(folder.c_str(), 0700) != 0 || !WriteFile(path, text)) return "";
+  if (chown(folder.c_str(), s.uid(), s.gid()) != 0 || chown(path.c_str(), s.uid(), s.gid()) != 0)
+    return "";
+  return path;
 }
 
 // Starts a terminal whose window sway shows; its pid, or -1.

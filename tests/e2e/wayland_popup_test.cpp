@@ -3,8 +3,8 @@
 // window of a full-screen one on that one's output, over it): the right-click menu shows and
 // answers the pointer there, a click on the aquarium closes it, its item opens the Fish
 // Settings dialog over the aquarium, the link's tooltip shows over the dialog, Escape closes
-// the dialog and then ends the program; and the aquarium takes both outputs full screen
-// throughout.
+// the dialog and then ends the program; a box shown before the frames answers the keyboard;
+// and the aquarium takes both outputs full screen throughout.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +20,9 @@ namespace {
 using e2e::Ms;
 using e2e::SwaySession;
 
+constexpr const char* kAppName = "QuillfinScr";  // the frames' title, and a box's own caption
 constexpr const char* kDialogTitle = "Fish Settings - Free 3D Quillfin Screensaver 1.0";
-constexpr std::uint32_t kDialogFace = 0xC0C0C0;  // the dialog's strip of buttons
+constexpr std::uint32_t kDialogFace = 0xC0C0C0;  // a box's face, the dialog's strip of buttons
 constexpr int kMenuWidth = 144, kMenuHeight = 100;
 constexpr const char* kLink = "https://quillfin.example.org/";  // the tooltip says where it leads
 constexpr std::uint32_t kTipBackground = 0xFFFFE1;
@@ -151,6 +152,38 @@ TEST_F(WaylandPopups, MenuAndDialogOverTheFullScreenAquarium) {
   EXPECT_TRUE(FullScreenOnBoth());
   EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ShowsScene(e2e::Judge(s.Capture("HEADLESS-1"))); }));
   s.Screenshot("closed");
+  ASSERT_TRUE(s.Key("Escape"));
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << "Escape did not reach it";
+  EXPECT_EQ(status, 0) << e2e::ReadFile(s.LogPath(program));
+}
+
+// A box the program shows before its frames (a backdrop picture that does not decode): a
+// window of its own that the compositor shows, which Return closes; the aquarium then takes
+// both outputs full screen.
+TEST_F(WaylandPopups, ABoxBeforeTheAquariumShowsAndAnswersTheKeyboard) {
+  START_SWAY(s);
+  const std::string broken = s.home() + "/broken.jpg";
+  ASSERT_TRUE(e2e::WriteFile(broken, "not a picture"));
+  ASSERT_FALSE(e2e::WriteUserSettings(s, "[Quillfin]\nBackdropPicture=" + broken + "\n").empty());
+  const std::string program = s.CopyProgram(QUILLFIN_BINARY);
+  ASSERT_FALSE(program.empty());
+  pid = s.Launch({program});
+  ASSERT_GT(pid, 0);
+  const bool shown = e2e::WaitUntil([&] {
+    const std::vector<SwaySession::View> others = Others();
+    return others.size() == 1 && others[0].title == kAppName &&
+           Shows({{others[0].x + others[0].width / 2, others[0].y + others[0].height / 2}},
+                 kDialogFace);
+  });
+  s.Screenshot("box");
+  ASSERT_TRUE(shown) << "no box (see the screenshot)\n" << e2e::ReadFile(s.LogPath(program));
+  ASSERT_TRUE(s.Key("Return"));
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    return Others().empty() && FullScreenOnBoth() &&
+           e2e::ShowsScene(e2e::Judge(s.Capture("HEADLESS-1")));
+  })) << "the aquarium did not follow the box";
+  s.Screenshot("after-box");
   ASSERT_TRUE(s.Key("Escape"));
   int status = -1;
   ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status)) << "Escape did not reach it";

@@ -71,16 +71,6 @@ class Aquarium {
   pid_t pid_ = -1;
 };
 
-// The user's settings file, in the folder the program reads it from, owned by the user.
-std::string WriteUserSettings(SwaySession& s) {
-  const std::string folder = s.ConfigDir() + "/quillfin";
-  const std::string path = folder + "/QuillfinScrSet.ini";
-  if (mkdir(folder.c_str(), 0700) != 0 || !e2e::WriteFile(path, e2e::UserSettings())) return "";
-  if (chown(folder.c_str(), s.uid(), s.gid()) != 0 || chown(path.c_str(), s.uid(), s.gid()) != 0)
-    return "";
-  return path;
-}
-
 // Whether the aquarium fills this part of the screen: many colours, nothing black, not white.
 bool ShowsAquarium(const e2e::Image& part) { return e2e::ShowsScene(e2e::Judge(part)); }
 
@@ -128,7 +118,7 @@ class WaylandSaver : public ::testing::TestWithParam<EndCase> {};
 TEST_P(WaylandSaver, CoversEveryOutputTheBarAndAWindowAndEnds) {
   SwaySession s(2, kWidth, kHeight);
   START_SWAY(s);
-  const std::string settings = WriteUserSettings(s);
+  const std::string settings = e2e::WriteUserSettings(s, e2e::UserSettings());
   ASSERT_NE(settings, "");
   ASSERT_GT(StartTerminal(s, "qf-under"), 0);
   s.Screenshot("before");
@@ -173,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Sway, WaylandSaver,
 TEST(WaylandWallpaper, ShowsAroundAWindowInFrontAndOutlastsAKey) {
   SwaySession s(2, kWidth, kHeight, false);
   START_SWAY(s);
-  const std::string settings = WriteUserSettings(s);
+  const std::string settings = e2e::WriteUserSettings(s, e2e::UserSettings());
   ASSERT_NE(settings, "");
   Aquarium wallpaper(s, {"--wallpaper", "--fish", "12"});
   ASSERT_GT(wallpaper.pid(), 0);

@@ -342,7 +342,11 @@ void App::DestroyOwnedBy(Window* owner) {
 
 void App::Activate(Window* top) {
   if (!top || !top->IsCreated()) return;
-  if (SDL_Window* native = top->NativeWindow()) {
+  // A Wayland compositor that gave a window the keyboard has it in front already; asking it
+  // again (an activation token, which comes back a moment later) outlives a box closed at
+  // once, and sway 1.7 then crashes on the activation of the window that is no longer there.
+  SDL_Window* native = top->NativeWindow();
+  if (native && !(Screen::IsWayland() && SDL_GetKeyboardFocus() == native)) {
     SDL_RaiseWindow(native);
     // Without a window manager nobody hands the keyboard back when a dialog or menu that
     // had it goes away, and X then drops every key; so take it explicitly.
