@@ -1,9 +1,10 @@
 // What the tests under sway headless share: the skip when sway cannot start, waiting with a
-// deadline, a terminal window to put in front or behind, and a connection opened for a client
-// to be handed in WAYLAND_SOCKET.
+// deadline, a terminal window to put in front or behind, a connection opened for a client to be
+// handed in WAYLAND_SOCKET, the user's settings file, and a picture's facts told in words.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "fault_support.h"
+#include "stand_in_daemon.h"
 #include "sway_session.h"
 
 // Skips the test, with the reason, where sway cannot start here; fails it where it should have.
@@ -71,6 +74,23 @@ inline bool LaunchHandedOver(SwaySession& s, const std::function<void(int fd)>& 
   s.UnsetEnv("WAYLAND_SOCKET");
   s.SetEnv("WAYLAND_DISPLAY", path.substr(path.rfind('/') + 1));
   return true;
+}
+
+// The user's settings file, in the folder the program reads it from, owned by the user; its
+// path, or "" when it cannot be written.
+inline std::string WriteUserSettings(SwaySession& s) {
+  const std::string folder = s.ConfigDir() + "/quillfin";
+  const std::string path = folder + "/QuillfinScrSet.ini";
+  if (mkdir(folder.c_str(), 0700) != 0 || !WriteFile(path, UserSettings())) return "";
+  if (chown(folder.c_str(), s.uid(), s.gid()) != 0 || chown(path.c_str(), s.uid(), s.gid()) != 0)
+    return "";
+  return path;
+}
+
+inline std::string Describe(const PictureFacts& f) {
+  return "mean luma " + std::to_string(f.meanLuma) + ", white " + std::to_string(f.whiteFraction) +
+         ", colours " + std::to_string(f.distinctColours) + ", dark cells " +
+         std::to_string(f.darkCells);
 }
 
 }  // namespace e2e
