@@ -121,14 +121,15 @@ static void write_frame(EGLDisplay display, EGLSurface surface, int number) {
   PFNGLBINDFRAMEBUFFERPROC bind_framebuffer =
       (PFNGLBINDFRAMEBUFFERPROC)eglGetProcAddress("glBindFramebuffer");
   PFNGLBINDBUFFERPROC bind_buffer = (PFNGLBINDBUFFERPROC)eglGetProcAddress("glBindBuffer");
-  GLint framebuffer = 0, read_buffer = 0, alignment = 4, row_length = 0, pack_buffer = 0;
+  GLint framebuffer = 0, read_buffer = GL_BACK, alignment = 4, row_length = 0, pack_buffer = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
-  glGetIntegerv(GL_READ_BUFFER, &read_buffer);
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glGetIntegerv(GL_PACK_ROW_LENGTH, &row_length);
   glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &pack_buffer);
   if (bind_framebuffer) bind_framebuffer(GL_READ_FRAMEBUFFER, 0);
   if (bind_buffer) bind_buffer(GL_PIXEL_PACK_BUFFER, 0);
+  /* The read buffer belongs to the framebuffer bound: the default one's is asked once it is. */
+  glGetIntegerv(GL_READ_BUFFER, &read_buffer);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
