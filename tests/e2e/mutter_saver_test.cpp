@@ -3,7 +3,8 @@
 // neither screencopy for grim nor a virtual keyboard for wtype: what shows is what mutter
 // configured the windows to and what the program drew into them, both told by the wayland_tap
 // preload (every xdg_toplevel.configure as it arrived, and the back buffer read just before a
-// swap).
+// swap). On one monitor, on two, and on one at scale 2, whose window is configured in units and
+// drawn at every pixel.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -80,6 +81,40 @@ class Mutter {
   bool ok() const { return ok_; }
   const std::string& why() const { return why_; }
 
+  // The first monitor (of `size`) at a whole scale, as GNOME's display settings set it: through
+  // mutter's own D-Bus interface, for this run only. False, with what gdbus said, when mutter
+  // did not take it.
+  bool Scale(const Size& size, int scale, std::string* said) {
+    const std::vector<std::string> call{"gdbus",
+                                        "call",
+                                        "--session",
+                                        "--dest",
+                                        "org.gnome.Mutter.DisplayConfig",
+                                        "--object-path",
+                                        "/org/gnome/Mutter/DisplayConfig",
+                                        "--method"};
+    const auto run = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), call.begin(), call.end());
+      std::ofstream(s_.LogPath("gdbus"), std::ios::trunc).close();
+      const pid_t pid = s_.Launch(args);
+      int status = -1;
+      const bool ran = pid > 0 && s_.WaitForExit(pid, e2e::kExitTimeout, &status) && status == 0;
+      *said = e2e::ReadFile(s_.LogPath("gdbus"));
+      return ran;
+    };
+    // The state's serial, which the change must name: "(uint32 2, [...".
+    unsigned serial = 0;
+    if (!run({"org.gnome.Mutter.DisplayConfig.GetCurrentState"}) ||
+        std::sscanf(said->c_str(), "(uint32 %u,", &serial) != 1)
+      return false;
+    // Method 1: temporary. A logical monitor at 0,0, this scale, no transform, primary, of the
+    // virtual monitor in its only mode.
+    return run({"org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig", std::to_string(serial), "1",
+                "[(0, 0, " + std::to_string(scale) + ".0, 0, true, [('Meta-0', '" + size.Text() +
+                    "@60.000', @a{sv} {})])]",
+                "@a{sv} {}"});
+  }
+
  private:
   SwaySession& s_;
   pid_t bus_ = -1, mutter_ = -1;
@@ -122,21 +157,32 @@ std::string Sizes(std::vector<Size> sizes) {
 struct MonitorsCase {
   const char* name;
   std::vector<Size> monitors;  // of different sizes, which tell the windows' monitors apart
+  int scale;                   // of the first monitor: its window is configured in units
 };
 
 class MutterSaver : public ::testing::TestWithParam<MonitorsCase> {};
 
 TEST_P(MutterSaver, FullScreenWindowOnEveryMonitorDrawsTheAquariumAndEndsOnSigterm) {
-  if (access("/usr/bin/mutter", X_OK) != 0 || access("/usr/bin/dbus-daemon", X_OK) != 0)
-    GTEST_SKIP() << "mutter or dbus-daemon is not installed (scripts/install-deps installs them)";
-  std::vector<Size> monitors = GetParam().monitors;
+  for (const char* tool : {"/usr/bin/mutter", "/usr/bin/dbus-daemon", "/usr/bin/gdbus"}) {
+    if (access(tool, X_OK) != 0)
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+  }
+  const MonitorsCase& c = GetParam();
+  // What the windows are configured to (in units) and drawn at (in pixels).
+  std::vector<Size> monitors = c.monitors, units = c.monitors;
+  units[0] = {units[0].width / c.scale, units[0].height / c.scale};
   std::sort(monitors.begin(), monitors.end());
+  std::sort(units.begin(), units.end());
   SwaySession s(1, 640, 480);  // for its user and folders; mutter runs beside it
   START_SWAY(s);
   const std::string settings = e2e::WriteUserSettings(s);
   ASSERT_NE(settings, "");
-  Mutter mutter(s, GetParam().monitors);
+  Mutter mutter(s, c.monitors);
   if (!mutter.ok()) GTEST_SKIP() << mutter.why();
+  std::string said;
+  if (c.scale != 1) {
+    ASSERT_TRUE(mutter.Scale(c.monitors[0], c.scale, &said)) << said;
+  }
 
   const std::string tap = s.RuntimeDir() + "/tap";
   ASSERT_EQ(mkdir(tap.c_str(), 0700), 0);
@@ -153,7 +199,7 @@ TEST_P(MutterSaver, FullScreenWindowOnEveryMonitorDrawsTheAquariumAndEndsOnSigte
   ASSERT_GT(saver, 0);
   const auto log = [&] { return e2e::ReadFile(s.LogPath(program)); };
 
-  // A window on each monitor, configured full screen at that monitor's size.
+  // A window on each monitor, configured full screen at that monitor's size in units.
   std::map<unsigned, Configure> windows;
   std::vector<Size> configured;
   const bool fullScreen = WaitUntil([&] {
@@ -163,14 +209,15 @@ TEST_P(MutterSaver, FullScreenWindowOnEveryMonitorDrawsTheAquariumAndEndsOnSigte
       if (c.Has("fullscreen")) configured.push_back(c.size);
     }
     std::sort(configured.begin(), configured.end());
-    return configured == monitors;
+    return configured == units;
   });
-  EXPECT_TRUE(fullScreen) << "monitors " << Sizes(monitors) << ", full-screen windows "
+  EXPECT_TRUE(fullScreen) << "monitors " << Sizes(units) << ", full-screen windows "
                           << Sizes(configured) << "\n"
                           << e2e::ReadFile(tap + "/configures") << log();
   EXPECT_EQ(windows.size(), monitors.size()) << e2e::ReadFile(tap + "/configures");
 
-  // The aquarium drawn in each, at its full size: not the fogged first frame, nothing black.
+  // The aquarium drawn in each, at all its monitor's pixels: not the fogged first frame, nothing
+  // black.
   std::vector<Size> drawn;
   std::string why;
   const bool scenes = WaitUntil([&] {
@@ -208,9 +255,12 @@ TEST_P(MutterSaver, FullScreenWindowOnEveryMonitorDrawsTheAquariumAndEndsOnSigte
   EXPECT_EQ(e2e::FolderEntries(s.RuntimeDir()), runtimeBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mutter, MutterSaver,
-                         ::testing::Values(MonitorsCase{"OneMonitor", {{1024, 600}}},
-                                           MonitorsCase{"TwoMonitors", {{1024, 600}, {800, 480}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Mutter, MutterSaver,
+    ::testing::Values(MonitorsCase{"OneMonitor", {{1024, 600}}, 1},
+                      MonitorsCase{"TwoMonitors", {{1024, 600}, {800, 480}}, 1},
+                      // mutter offers scale 2 only where the units are 1024 x 600 or more.
+                      MonitorsCase{"DoubledMonitor", {{2048, 1200}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
