@@ -5,10 +5,12 @@
  *                  "configure ID WIDTHxHEIGHT STATE..." (ID the toplevel's object id, the states
  *                  by their protocol names: maximized fullscreen resizing activated tiled_left...)
  *   frame-N.ppm    the back buffer of the Nth EGL surface (counted from 1 in the order of their
- *                  first swaps), read just before its first swap and every 30th after, and
- *                  replaced whole each time, so that a reader never sees half a picture
+ *                  first swaps, never counting one twice), read just before its first swap and
+ *                  every 30th after, and replaced whole each time, so that a reader never sees
+ *                  half a picture
+ *   surfaces       a line "destroyed N" as the client destroys the Nth surface
  * Without QF_WAYLAND_TAP_DIR it passes everything through. The client must call
- * wl_proxy_add_listener and eglSwapBuffers through its own links (as libwayland's generated
+ * wl_proxy_add_listener and the EGL functions through its own links (as libwayland's generated
  * inline functions and a program linked to libEGL do), not through pointers it looked up. */
 #define _GNU_SOURCE
 #include <EGL/egl.h>
@@ -108,9 +110,28 @@ int wl_proxy_add_listener(struct wl_proxy* proxy, void (**implementation)(void),
 
 struct surface {
   EGLSurface surface;
+  int number;
   long swaps;
 };
 static struct surface surfaces[MOST_SURFACES];
+static int surfaces_seen;
+
+/* The slot of `surface`, or a free one for it when `add`; NULL when there is none. Called
+ * locked. */
+static struct surface* find_surface(EGLSurface surface, int add) {
+  for (int i = 0; i < MOST_SURFACES; ++i) {
+    if (surfaces[i].surface == surface) return &surfaces[i];
+  }
+  for (int i = 0; i < MOST_SURFACES && add; ++i) {
+    if (!surfaces[i].surface) {
+      surfaces[i].surface = surface;
+      surfaces[i].number = ++surfaces_seen;
+      surfaces[i].swaps = 0;
+      return &surfaces[i];
+    }
+  }
+  return NULL;
+}
 
 /* The default framebuffer's back buffer, read with the client's own state put back after. */
 static void write_frame(EGLDisplay display, EGLSurface surface, int number) {
@@ -168,15 +189,38 @@ EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
     int number = 0;
     long swaps = 0;
     pthread_mutex_lock(&lock);
-    for (int i = 0; i < MOST_SURFACES && !number; ++i) {
-      if (surfaces[i].surface == surface || !surfaces[i].surface) {
-        surfaces[i].surface = surface;
-        swaps = surfaces[i].swaps++;
-        number = i + 1;
-      }
+    struct surface* s = find_surface(surface, 1);
+    if (s) {
+      number = s->number;
+      swaps = s->swaps++;
     }
     pthread_mutex_unlock(&lock);
     if (number && swaps % FRAME_EVERY == 0) write_frame(display, surface, number);
+  }
+  return real(display, surface);
+}
+
+EGLBoolean eglDestroySurface(EGLDisplay display, EGLSurface surface) {
+  static EGLBoolean (*real)(EGLDisplay, EGLSurface);
+  if (!real) real = (EGLBoolean(*)(EGLDisplay, EGLSurface))dlsym(RTLD_NEXT, __func__);
+  if (!real) return EGL_FALSE;
+  const char* dir = tap_dir();
+  if (dir) {
+    int number = 0;
+    pthread_mutex_lock(&lock);
+    struct surface* s = find_surface(surface, 0);
+    if (s) {
+      number = s->number;
+      s->surface = NULL;
+    }
+    pthread_mutex_unlock(&lock);
+    char path[4096];
+    snprintf(path, sizeof path, "%s/surfaces", dir);
+    FILE* out = number ? fopen(path, "a") : NULL;
+    if (out) {
+      fprintf(out, "destroyed %d\n", number);
+      fclose(out);
+    }
   }
   return real(display, surface);
 }

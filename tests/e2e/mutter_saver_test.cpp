@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,10 +82,16 @@ class Mutter {
   bool ok() const { return ok_; }
   const std::string& why() const { return why_; }
 
-  // The first monitor (of `size`) at a whole scale, as GNOME's display settings set it: through
-  // mutter's own D-Bus interface, for this run only. False, with what gdbus said, when mutter
-  // did not take it.
-  bool Scale(const Size& size, int scale, std::string* said) {
+  // The monitors on, side by side from the left, the first one primary, as GNOME's display
+  // settings arrange them: through mutter's own D-Bus interface, for this run only. Each is
+  // the virtual monitor of that index (made with its size) at a whole scale; one left out is
+  // turned off, as if unplugged. False, with what gdbus said, when mutter did not take it.
+  struct On {
+    int index;
+    Size size;
+    int scale;
+  };
+  bool Arrange(const std::vector<On>& monitors, std::string* said) {
     const std::vector<std::string> call{"gdbus",
                                         "call",
                                         "--session",
@@ -107,12 +114,20 @@ class Mutter {
     if (!run({"org.gnome.Mutter.DisplayConfig.GetCurrentState"}) ||
         std::sscanf(said->c_str(), "(uint32 %u,", &serial) != 1)
       return false;
-    // Method 1: temporary. A logical monitor at 0,0, this scale, no transform, primary, of the
-    // virtual monitor in its only mode.
+    // Each logical monitor: x, y, scale, no transform, primary, and its one monitor in its only
+    // mode.
+    std::string logical;
+    int x = 0;
+    for (const On& m : monitors) {
+      logical += logical.empty() ? "[" : ", ";
+      logical += "(" + std::to_string(x) + ", 0, " + std::to_string(m.scale) + ".0, 0, " +
+                 (x == 0 ? "true" : "false") + ", [('Meta-" + std::to_string(m.index) + "', '" +
+                 m.size.Text() + "@60.000', @a{sv} {})])";
+      x += m.size.width / m.scale;
+    }
+    // Method 1: temporary.
     return run({"org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig", std::to_string(serial), "1",
-                "[(0, 0, " + std::to_string(scale) + ".0, 0, true, [('Meta-0', '" + size.Text() +
-                    "@60.000', @a{sv} {})])]",
-                "@a{sv} {}"});
+                logical + "]", "@a{sv} {}"});
   }
 
  private:
@@ -122,7 +137,8 @@ class Mutter {
   std::string why_;
 };
 
-// The last configure of each window, as the tap logged them: its size and its states.
+// The last configure of each window, as the tap logged them from line `from` (counted from 0)
+// on: its size and its states.
 struct Configure {
   Size size{0, 0};
   std::vector<std::string> states;
@@ -130,11 +146,12 @@ struct Configure {
     return std::find(states.begin(), states.end(), state) != states.end();
   }
 };
-std::map<unsigned, Configure> LastConfigures(const std::string& path) {
+std::map<unsigned, Configure> LastConfigures(const std::string& path, std::size_t from = 0) {
   std::map<unsigned, Configure> windows;
   std::ifstream in(path);
   std::string line;
-  while (std::getline(in, line)) {
+  for (std::size_t n = 0; std::getline(in, line); ++n) {
+    if (n < from) continue;
     std::istringstream words(line);
     std::string word, size;
     unsigned id = 0;
@@ -154,6 +171,89 @@ std::string Sizes(std::vector<Size> sizes) {
   return text;
 }
 
+// The program as a saver under mutter, with the tap preloaded into it: what mutter configured
+// its windows to, and what it drew into them.
+class Saver {
+ public:
+  explicit Saver(SwaySession& s) : s_(s), tap_(s.RuntimeDir() + "/tap") {
+    if (mkdir(tap_.c_str(), 0700) != 0 || chown(tap_.c_str(), s.uid(), s.gid()) != 0) return;
+    const std::string shim = s.CopyProgram(QF_WAYLAND_TAP);
+    program_ = s.CopyProgram(QUILLFIN_BINARY);
+    if (shim.empty() || program_.empty()) return;
+    s.SetEnv("LD_PRELOAD", shim);
+    s.SetEnv("QF_WAYLAND_TAP_DIR", tap_);
+    std::ofstream(s.LogPath(program_), std::ios::trunc).close();
+    runtimeBefore_ = e2e::FolderEntries(s.RuntimeDir());
+    pid_ = s.Launch({program_, "--saver", "--fish", "12"});
+    s.UnsetEnv("LD_PRELOAD");
+  }
+  pid_t pid() const { return pid_; }
+  std::string Log() const { return e2e::ReadFile(s_.LogPath(program_)); }
+  std::string Configures() const { return e2e::ReadFile(tap_ + "/configures"); }
+  // The windows configured from the configure `from` (counted from 0) on.
+  std::map<unsigned, Configure> Windows(std::size_t from = 0) const {
+    return LastConfigures(tap_ + "/configures", from);
+  }
+  std::size_t ConfigureCount() const {
+    const std::string text = Configures();
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+  // The runtime folder's entries before the program started.
+  const std::vector<std::string>& runtimeBefore() const { return runtimeBefore_; }
+
+  // The last frame read back from the surface `number` (from 1), when it shows the aquarium
+  // (not the fogged first frame, nothing black); else an empty image and what it showed in
+  // *why.
+  e2e::Image Scene(int number, std::string* why) const {
+    e2e::Image frame = e2e::ReadPpm(FramePath(number));
+    const e2e::PictureFacts facts = e2e::Judge(frame);
+    if (frame.ok() && e2e::ShowsScene(facts) && !e2e::LooksFoggedWhite(facts)) return frame;
+    *why += "surface " + std::to_string(number) + ": " + Describe(facts) + "\n";
+    return {};
+  }
+  bool HasSurface(int number) const { return access(FramePath(number).c_str(), F_OK) == 0; }
+  bool Destroyed(int number) const {
+    return e2e::ReadFile(tap_ + "/surfaces").find("destroyed " + std::to_string(number) + "\n") !=
+           std::string::npos;
+  }
+  void KeepFrame(int number) const {
+    std::ifstream in(FramePath(number), std::ios::binary);
+    std::ofstream(s_.ArtifactPath("frame-" + std::to_string(number) + ".ppm"), std::ios::binary)
+        << in.rdbuf();
+  }
+
+ private:
+  std::string FramePath(int number) const {
+    return tap_ + "/frame-" + std::to_string(number) + ".ppm";
+  }
+  SwaySession& s_;
+  std::string tap_, program_;
+  std::vector<std::string> runtimeBefore_;
+  pid_t pid_ = -1;
+};
+
+// mutter and the tools that drive it, or why the test cannot run.
+bool HasTools(std::string* why) {
+  for (const char* tool : {"/usr/bin/mutter", "/usr/bin/dbus-daemon", "/usr/bin/gdbus"}) {
+    if (access(tool, X_OK) != 0) {
+      *why = std::string(tool) + " is not installed (scripts/install-deps installs it)";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Skips the test, with the reason, where mutter is missing or cannot start here; else `mutter`
+// runs with these monitors.
+#define START_MUTTER(s, mutter, monitors)             \
+  do {                                                \
+    std::string missing;                              \
+    if (!HasTools(&missing)) GTEST_SKIP() << missing; \
+    START_SWAY(s);                                    \
+    mutter = std::make_unique<Mutter>(s, monitors);   \
+    if (!mutter->ok()) GTEST_SKIP() << mutter->why(); \
+  } while (0)
+
 struct MonitorsCase {
   const char* name;
   std::vector<Size> monitors;  // of different sizes, which tell the windows' monitors apart
@@ -163,10 +263,6 @@ struct MonitorsCase {
 class MutterSaver : public ::testing::TestWithParam<MonitorsCase> {};
 
 TEST_P(MutterSaver, FullScreenWindowOnEveryMonitorDrawsTheAquariumAndEndsOnSigterm) {
-  for (const char* tool : {"/usr/bin/mutter", "/usr/bin/dbus-daemon", "/usr/bin/gdbus"}) {
-    if (access(tool, X_OK) != 0)
-      GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
-  }
   const MonitorsCase& c = GetParam();
   // What the windows are configured to (in units) and drawn at (in pixels).
   std::vector<Size> monitors = c.monitors, units = c.monitors;
@@ -174,36 +270,22 @@ TEST_P(MutterSaver, FullScreenWindowOnEveryMonitorDrawsTheAquariumAndEndsOnSigte
   std::sort(monitors.begin(), monitors.end());
   std::sort(units.begin(), units.end());
   SwaySession s(1, 640, 480);  // for its user and folders; mutter runs beside it
-  START_SWAY(s);
+  std::unique_ptr<Mutter> mutter;
+  START_MUTTER(s, mutter, c.monitors);
   const std::string settings = e2e::WriteUserSettings(s);
   ASSERT_NE(settings, "");
-  Mutter mutter(s, c.monitors);
-  if (!mutter.ok()) GTEST_SKIP() << mutter.why();
   std::string said;
   if (c.scale != 1) {
-    ASSERT_TRUE(mutter.Scale(c.monitors[0], c.scale, &said)) << said;
+    ASSERT_TRUE(mutter->Arrange({{0, c.monitors[0], c.scale}}, &said)) << said;
   }
-
-  const std::string tap = s.RuntimeDir() + "/tap";
-  ASSERT_EQ(mkdir(tap.c_str(), 0700), 0);
-  ASSERT_EQ(chown(tap.c_str(), s.uid(), s.gid()), 0);
-  const std::string shim = s.CopyProgram(QF_WAYLAND_TAP);
-  const std::string program = s.CopyProgram(QUILLFIN_BINARY);
-  ASSERT_NE(shim, "");
-  ASSERT_NE(program, "");
-  s.SetEnv("LD_PRELOAD", shim);
-  s.SetEnv("QF_WAYLAND_TAP_DIR", tap);
-  std::ofstream(s.LogPath(program), std::ios::trunc).close();
-  const std::vector<std::string> runtimeBefore = e2e::FolderEntries(s.RuntimeDir());
-  const pid_t saver = s.Launch({program, "--saver", "--fish", "12"});
-  ASSERT_GT(saver, 0);
-  const auto log = [&] { return e2e::ReadFile(s.LogPath(program)); };
+  Saver saver(s);
+  ASSERT_GT(saver.pid(), 0);
 
   // A window on each monitor, configured full screen at that monitor's size in units.
   std::map<unsigned, Configure> windows;
   std::vector<Size> configured;
   const bool fullScreen = WaitUntil([&] {
-    windows = LastConfigures(tap + "/configures");
+    windows = saver.Windows();
     configured.clear();
     for (const auto& [id, c] : windows) {
       if (c.Has("fullscreen")) configured.push_back(c.size);
@@ -213,46 +295,35 @@ TEST_P(MutterSaver, FullScreenWindowOnEveryMonitorDrawsTheAquariumAndEndsOnSigte
   });
   EXPECT_TRUE(fullScreen) << "monitors " << Sizes(units) << ", full-screen windows "
                           << Sizes(configured) << "\n"
-                          << e2e::ReadFile(tap + "/configures") << log();
-  EXPECT_EQ(windows.size(), monitors.size()) << e2e::ReadFile(tap + "/configures");
+                          << saver.Configures() << saver.Log();
+  EXPECT_EQ(windows.size(), monitors.size()) << saver.Configures();
 
-  // The aquarium drawn in each, at all its monitor's pixels: not the fogged first frame, nothing
-  // black.
+  // The aquarium drawn in each, at all its monitor's pixels.
   std::vector<Size> drawn;
   std::string why;
+  const int surfaces = static_cast<int>(monitors.size());
   const bool scenes = WaitUntil([&] {
     drawn.clear();
     why.clear();
-    for (std::size_t i = 1; i <= monitors.size(); ++i) {
-      const e2e::Image frame = e2e::ReadPpm(tap + "/frame-" + std::to_string(i) + ".ppm");
-      const e2e::PictureFacts facts = e2e::Judge(frame);
-      if (!frame.ok() || !e2e::ShowsScene(facts) || e2e::LooksFoggedWhite(facts)) {
-        why += "surface " + std::to_string(i) + ": " + Describe(facts) + "\n";
-        continue;
-      }
-      drawn.push_back({frame.width, frame.height});
+    for (int i = 1; i <= surfaces; ++i) {
+      const e2e::Image frame = saver.Scene(i, &why);
+      if (frame.ok()) drawn.push_back({frame.width, frame.height});
     }
     std::sort(drawn.begin(), drawn.end());
     return drawn == monitors;
   });
-  for (std::size_t i = 1; i <= monitors.size(); ++i) {
-    const std::string name = "frame-" + std::to_string(i) + ".ppm";
-    std::ifstream in(tap + "/" + name, std::ios::binary);
-    std::ofstream(s.ArtifactPath(name), std::ios::binary) << in.rdbuf();
-  }
-  EXPECT_TRUE(scenes) << why << "drawn at " << Sizes(drawn) << "\n" << log();
-  EXPECT_NE(access((tap + "/frame-" + std::to_string(monitors.size() + 1) + ".ppm").c_str(), F_OK),
-            0)
-      << "more surfaces than monitors";
-  EXPECT_EQ(log().find("SDL's windows instead"), std::string::npos) << log();
+  for (int i = 1; i <= surfaces; ++i) saver.KeepFrame(i);
+  EXPECT_TRUE(scenes) << why << "drawn at " << Sizes(drawn) << "\n" << saver.Log();
+  EXPECT_FALSE(saver.HasSurface(surfaces + 1)) << "more surfaces than monitors";
+  EXPECT_EQ(saver.Log().find("SDL's windows instead"), std::string::npos) << saver.Log();
 
-  ASSERT_EQ(kill(saver, SIGTERM), 0);
+  ASSERT_EQ(kill(saver.pid(), SIGTERM), 0);
   int status = -1;
-  ASSERT_TRUE(s.WaitForExit(saver, e2e::kExitTimeout, &status)) << log();
-  EXPECT_EQ(status, 128 + SIGTERM) << log();
+  ASSERT_TRUE(s.WaitForExit(saver.pid(), e2e::kExitTimeout, &status)) << saver.Log();
+  EXPECT_EQ(status, 128 + SIGTERM) << saver.Log();
   EXPECT_EQ(e2e::ReadFile(settings), e2e::UserSettings());
   EXPECT_EQ(e2e::FolderEntries(s.home() + "/tmp"), std::vector<std::string>{});
-  EXPECT_EQ(e2e::FolderEntries(s.RuntimeDir()), runtimeBefore);
+  EXPECT_EQ(e2e::FolderEntries(s.RuntimeDir()), saver.runtimeBefore());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,5 +333,54 @@ INSTANTIATE_TEST_SUITE_P(
                       // mutter offers scale 2 only where the units are 1024 x 600 or more.
                       MonitorsCase{"DoubledMonitor", {{2048, 1200}}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A monitor turned off (in GNOME's display settings, or as if unplugged) takes its window and
+// its surface with it while the other monitor's draws on; turned on again, it gets new ones.
+TEST(MutterSaverMonitors, OneTurnedOffLosesItsWindowAndTurnedOnGetsANewOne) {
+  const Size wide{1024, 600}, small{800, 480};
+  SwaySession s(1, 640, 480);
+  std::unique_ptr<Mutter> mutter;
+  START_MUTTER(s, mutter, (std::vector<Size>{wide, small}));
+  Saver saver(s);
+  ASSERT_GT(saver.pid(), 0);
+  std::string why;
+  ASSERT_TRUE(WaitUntil([&] {
+    why.clear();
+    return saver.Scene(1, &why).ok() && saver.Scene(2, &why).ok();
+  })) << why
+      << saver.Log();
+  const int smallSurface = saver.Scene(1, &why).width == small.width ? 1 : 2;
+  std::string said;
+  ASSERT_TRUE(mutter->Arrange({{0, wide, 1}}, &said)) << said;
+  ASSERT_TRUE(WaitUntil([&] { return saver.Destroyed(smallSurface); })) << saver.Log();
+  EXPECT_FALSE(saver.Destroyed(3 - smallSurface));
+  EXPECT_TRUE(s.IsRunning(saver.pid())) << saver.Log();
+
+  // A window configured full screen on the monitor back (the client may give it the old one's
+  // object id), and a new surface.
+  const std::size_t off = saver.ConfigureCount();
+  ASSERT_TRUE(mutter->Arrange({{0, wide, 1}, {1, small, 1}}, &said)) << said;
+  const bool newWindow = WaitUntil([&] {
+    for (const auto& [id, c] : saver.Windows(off)) {
+      if (c.Has("fullscreen") && c.size == small) return true;
+    }
+    return false;
+  });
+  EXPECT_TRUE(newWindow) << saver.Configures();
+  e2e::Image frame;
+  EXPECT_TRUE(WaitUntil([&] {
+    why.clear();
+    frame = saver.Scene(3, &why);
+    return frame.width == small.width && frame.height == small.height;
+  })) << why
+      << saver.Log();
+  saver.KeepFrame(3);
+  EXPECT_FALSE(saver.Destroyed(3 - smallSurface));
+
+  ASSERT_EQ(kill(saver.pid(), SIGTERM), 0);
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(saver.pid(), e2e::kExitTimeout, &status)) << saver.Log();
+  EXPECT_EQ(status, 128 + SIGTERM) << saver.Log();
+}
 
 }  // namespace
