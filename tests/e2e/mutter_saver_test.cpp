@@ -4,7 +4,7 @@
 // configured the windows to and what the program drew into them, both told by the wayland_tap
 // preload (every xdg_toplevel.configure as it arrived, and the back buffer read just before a
 // swap). On one monitor, on two, and on one at scale 2, whose window is configured in units and
-// drawn at every pixel.
+// drawn at every pixel; a monitor turned off and on again; and what EGL offers a client there.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -381,6 +381,13 @@ TEST(MutterSaverMonitors, OneTurnedOffLosesItsWindowAndTurnedOnGetsANewOne) {
   int status = -1;
   ASSERT_TRUE(s.WaitForExit(saver.pid(), e2e::kExitTimeout, &status)) << saver.Log();
   EXPECT_EQ(status, 128 + SIGTERM) << saver.Log();
+}
+
+TEST(MutterHeadless, EglOnThisDriver) {
+  SwaySession s(1, 640, 480);
+  std::unique_ptr<Mutter> mutter;
+  START_MUTTER(s, mutter, (std::vector<Size>{{1024, 600}}));
+  e2e::CheckEglProbe(s, "mutter headless");
 }
 
 }  // namespace
