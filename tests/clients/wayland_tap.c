@@ -4,14 +4,19 @@
  *   configures     a line per xdg_toplevel.configure as it arrives, before the client sees it:
  *                  "configure ID WIDTHxHEIGHT STATE..." (ID the toplevel's object id, the states
  *                  by their protocol names: maximized fullscreen resizing activated tiled_left...)
- *   frame-N.ppm    the back buffer of the Nth EGL surface (counted from 1 in the order of their
- *                  first swaps, never counting one twice), read just before its first swap and
- *                  every 30th after, and replaced whole each time, so that a reader never sees
- *                  half a picture
- *   surfaces       a line "destroyed N" as the client destroys the Nth surface
+ *   frame-N.ppm    the picture of the Nth surface (counted from 1 in the order of their first
+ *                  frames, never counting one twice), replaced whole each time, so that a reader
+ *                  never sees half a picture: for an EGL window surface its back buffer, read
+ *                  just before its first swap and every 30th after; for a client that draws into
+ *                  a framebuffer object of its own and shows it from shared memory, that
+ *                  framebuffer as the frame after the first asks for its frame callback (the
+ *                  framebuffer bound then still holds the last frame), and every 30th after
+ *   surfaces       a line "destroyed N" as the client destroys the Nth surface (its EGL surface,
+ *                  or its framebuffer)
  * Without QF_WAYLAND_TAP_DIR it passes everything through. The client must call
  * wl_proxy_add_listener and the EGL functions through its own links (as libwayland's generated
- * inline functions and a program linked to libEGL do), not through pointers it looked up. */
+ * inline functions and a program linked to libEGL do), not through pointers it looked up, but
+ * for glDeleteFramebuffers, which it may look up with eglGetProcAddress. */
 #define _GNU_SOURCE
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -33,6 +38,8 @@ typedef void (*configure_fn)(void* data, struct wl_proxy* toplevel, int32_t widt
                              struct wl_array* states);
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+
+static void tap_framebuffer_frame(void);
 
 static const char* tap_dir(void) {
   const char* dir = getenv("QF_WAYLAND_TAP_DIR");
@@ -84,6 +91,7 @@ int wl_proxy_add_listener(struct wl_proxy* proxy, void (**implementation)(void),
   static int (*real)(struct wl_proxy*, void (**)(void), void*);
   if (!real) real = (int (*)(struct wl_proxy*, void (**)(void), void*))dlsym(RTLD_NEXT, __func__);
   if (!real) return -1;
+  if (tap_dir() && strcmp(wl_proxy_get_class(proxy), "wl_callback") == 0) tap_framebuffer_frame();
   if (!tap_dir() || strcmp(wl_proxy_get_class(proxy), "xdg_toplevel") != 0)
     return real(proxy, implementation, data);
   pthread_mutex_lock(&lock);
@@ -133,12 +141,28 @@ static struct surface* find_surface(EGLSurface surface, int add) {
   return NULL;
 }
 
-/* The default framebuffer's back buffer, read with the client's own state put back after. */
-static void write_frame(EGLDisplay display, EGLSurface surface, int number) {
-  EGLint width = 0, height = 0;
-  if (!eglQuerySurface(display, surface, EGL_WIDTH, &width) ||
-      !eglQuerySurface(display, surface, EGL_HEIGHT, &height) || width <= 0 || height <= 0)
-    return;
+/* Writes a picture read bottom row first as frame-N.ppm, through a file renamed into place. */
+static void write_ppm(int number, int width, int height, const unsigned char* rgb) {
+  char path[4096], part[4096];
+  snprintf(path, sizeof path, "%s/frame-%d.ppm", tap_dir(), number);
+  snprintf(part, sizeof part, "%s/frame-%d.part", tap_dir(), number);
+  FILE* out = fopen(part, "wb");
+  if (!out) return;
+  fprintf(out, "P6\n%d %d\n255\n", width, height);
+  /* GL's rows run bottom up, a PPM's top down. */
+  int ok = 1;
+  for (int row = height - 1; row >= 0 && ok; --row)
+    ok = fwrite(rgb + (size_t)row * width * 3, 1, (size_t)width * 3, out) == (size_t)width * 3;
+  ok = fclose(out) == 0 && ok;
+  if (ok)
+    rename(part, path);
+  else
+    remove(part);
+}
+
+/* Reads width x height of the read framebuffer bound now (the default one's back buffer when
+ * `back`), with the client's own state put back after. */
+static void read_frame(int number, int width, int height, int back) {
   PFNGLBINDFRAMEBUFFERPROC bind_framebuffer =
       (PFNGLBINDFRAMEBUFFERPROC)eglGetProcAddress("glBindFramebuffer");
   PFNGLBINDBUFFERPROC bind_buffer = (PFNGLBINDBUFFERPROC)eglGetProcAddress("glBindBuffer");
@@ -147,11 +171,11 @@ static void write_frame(EGLDisplay display, EGLSurface surface, int number) {
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glGetIntegerv(GL_PACK_ROW_LENGTH, &row_length);
   glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &pack_buffer);
-  if (bind_framebuffer) bind_framebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (back && bind_framebuffer) bind_framebuffer(GL_READ_FRAMEBUFFER, 0);
   if (bind_buffer) bind_buffer(GL_PIXEL_PACK_BUFFER, 0);
   /* The read buffer belongs to the framebuffer bound: the default one's is asked once it is. */
   glGetIntegerv(GL_READ_BUFFER, &read_buffer);
-  glReadBuffer(GL_BACK);
+  if (back) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   unsigned char* rgb = malloc((size_t)width * height * 3);
@@ -160,25 +184,59 @@ static void write_frame(EGLDisplay display, EGLSurface surface, int number) {
   glPixelStorei(GL_PACK_ROW_LENGTH, row_length);
   glReadBuffer((GLenum)read_buffer);
   if (bind_buffer) bind_buffer(GL_PIXEL_PACK_BUFFER, (GLuint)pack_buffer);
-  if (bind_framebuffer) bind_framebuffer(GL_READ_FRAMEBUFFER, (GLuint)framebuffer);
+  if (back && bind_framebuffer) bind_framebuffer(GL_READ_FRAMEBUFFER, (GLuint)framebuffer);
   if (!rgb) return;
-  char path[4096], part[4096];
-  snprintf(path, sizeof path, "%s/frame-%d.ppm", tap_dir(), number);
-  snprintf(part, sizeof part, "%s/frame-%d.part", tap_dir(), number);
-  FILE* out = fopen(part, "wb");
-  if (out) {
-    fprintf(out, "P6\n%d %d\n255\n", width, height);
-    /* GL's rows run bottom up, a PPM's top down. */
-    int ok = 1;
-    for (EGLint row = height - 1; row >= 0 && ok; --row)
-      ok = fwrite(rgb + (size_t)row * width * 3, 1, (size_t)width * 3, out) == (size_t)width * 3;
-    ok = fclose(out) == 0 && ok;
-    if (ok)
-      rename(part, path);
-    else
-      remove(part);
-  }
+  write_ppm(number, width, height, rgb);
   free(rgb);
+}
+
+static void write_frame(EGLDisplay display, EGLSurface surface, int number) {
+  EGLint width = 0, height = 0;
+  if (!eglQuerySurface(display, surface, EGL_WIDTH, &width) ||
+      !eglQuerySurface(display, surface, EGL_HEIGHT, &height) || width <= 0 || height <= 0)
+    return;
+  read_frame(number, width, height, 1);
+}
+
+/* A framebuffer object stands in the surface table under a key no EGL surface has. */
+static EGLSurface framebuffer_key(GLuint name) {
+  return (EGLSurface)(uintptr_t)(0x80000000u | name);
+}
+
+/* A frame callback asked while a framebuffer object is bound: a surface drawn in it. */
+static void tap_framebuffer_frame(void) {
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  if (framebuffer <= 0) return;
+  int number = 0;
+  long frames = 0;
+  pthread_mutex_lock(&lock);
+  struct surface* s = find_surface(framebuffer_key((GLuint)framebuffer), 1);
+  if (s) {
+    number = s->number;
+    frames = s->swaps++;
+  }
+  pthread_mutex_unlock(&lock);
+  /* The first callback comes before anything was drawn. */
+  if (!number || frames % FRAME_EVERY != 1) return;
+  /* Its size is its colour buffer's (the one context's viewport may be another surface's). */
+  PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC attachment =
+      (PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC)eglGetProcAddress(
+          "glGetFramebufferAttachmentParameteriv");
+  PFNGLBINDRENDERBUFFERPROC bind_renderbuffer =
+      (PFNGLBINDRENDERBUFFERPROC)eglGetProcAddress("glBindRenderbuffer");
+  PFNGLGETRENDERBUFFERPARAMETERIVPROC renderbuffer_parameter =
+      (PFNGLGETRENDERBUFFERPARAMETERIVPROC)eglGetProcAddress("glGetRenderbufferParameteriv");
+  if (!attachment || !bind_renderbuffer || !renderbuffer_parameter) return;
+  GLint colour = 0, bound = 0, width = 0, height = 0;
+  attachment(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+             &colour);
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+  bind_renderbuffer(GL_RENDERBUFFER, (GLuint)colour);
+  renderbuffer_parameter(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+  renderbuffer_parameter(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+  bind_renderbuffer(GL_RENDERBUFFER, (GLuint)bound);
+  if (width > 0 && height > 0) read_frame(number, width, height, 0);
 }
 
 EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
@@ -200,27 +258,51 @@ EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
   return real(display, surface);
 }
 
+/* Writes "destroyed N" for the surface under `key`, if it was one. */
+static void surface_destroyed(EGLSurface key) {
+  const char* dir = tap_dir();
+  if (!dir) return;
+  int number = 0;
+  pthread_mutex_lock(&lock);
+  struct surface* s = find_surface(key, 0);
+  if (s) {
+    number = s->number;
+    s->surface = NULL;
+  }
+  pthread_mutex_unlock(&lock);
+  char path[4096];
+  snprintf(path, sizeof path, "%s/surfaces", dir);
+  FILE* out = number ? fopen(path, "a") : NULL;
+  if (out) {
+    fprintf(out, "destroyed %d\n", number);
+    fclose(out);
+  }
+}
+
 EGLBoolean eglDestroySurface(EGLDisplay display, EGLSurface surface) {
   static EGLBoolean (*real)(EGLDisplay, EGLSurface);
   if (!real) real = (EGLBoolean(*)(EGLDisplay, EGLSurface))dlsym(RTLD_NEXT, __func__);
   if (!real) return EGL_FALSE;
-  const char* dir = tap_dir();
-  if (dir) {
-    int number = 0;
-    pthread_mutex_lock(&lock);
-    struct surface* s = find_surface(surface, 0);
-    if (s) {
-      number = s->number;
-      s->surface = NULL;
-    }
-    pthread_mutex_unlock(&lock);
-    char path[4096];
-    snprintf(path, sizeof path, "%s/surfaces", dir);
-    FILE* out = number ? fopen(path, "a") : NULL;
-    if (out) {
-      fprintf(out, "destroyed %d\n", number);
-      fclose(out);
-    }
-  }
+  surface_destroyed(surface);
   return real(display, surface);
+}
+
+static PFNGLDELETEFRAMEBUFFERSPROC real_delete_framebuffers;
+
+static void APIENTRY tap_delete_framebuffers(GLsizei count, const GLuint* names) {
+  for (GLsizei i = 0; i < count; ++i) surface_destroyed(framebuffer_key(names[i]));
+  real_delete_framebuffers(count, names);
+}
+
+__eglMustCastToProperFunctionPointerType eglGetProcAddress(const char* name) {
+  static __eglMustCastToProperFunctionPointerType (*real)(const char*);
+  if (!real)
+    real = (__eglMustCastToProperFunctionPointerType(*)(const char*))dlsym(RTLD_NEXT, __func__);
+  if (!real) return NULL;
+  __eglMustCastToProperFunctionPointerType found = real(name);
+  if (found && name && strcmp(name, "glDeleteFramebuffers") == 0) {
+    real_delete_framebuffers = (PFNGLDELETEFRAMEBUFFERSPROC)found;
+    return (__eglMustCastToProperFunctionPointerType)tap_delete_framebuffers;
+  }
+  return found;
 }

@@ -216,6 +216,8 @@ class Saver {
     return e2e::ReadFile(tap_ + "/surfaces").find("destroyed " + std::to_string(number) + "\n") !=
            std::string::npos;
   }
+  // What the tap wrote of surfaces destroyed.
+  std::string Surfaces() const { return e2e::ReadFile(tap_ + "/surfaces"); }
   void KeepFrame(int number) const {
     std::ifstream in(FramePath(number), std::ios::binary);
     std::ofstream(s_.ArtifactPath("frame-" + std::to_string(number) + ".ppm"), std::ios::binary)
@@ -352,7 +354,9 @@ TEST(MutterSaverMonitors, OneTurnedOffLosesItsWindowAndTurnedOnGetsANewOne) {
   const int smallSurface = saver.Scene(1, &why).width == small.width ? 1 : 2;
   std::string said;
   ASSERT_TRUE(mutter->Arrange({{0, wide, 1}}, &said)) << said;
-  ASSERT_TRUE(WaitUntil([&] { return saver.Destroyed(smallSurface); })) << saver.Log();
+  ASSERT_TRUE(WaitUntil([&] { return saver.Destroyed(smallSurface); }))
+      << "surface " << smallSurface << " is the small one; destroyed:\n"
+      << saver.Surfaces() << saver.Log();
   EXPECT_FALSE(saver.Destroyed(3 - smallSurface));
   EXPECT_TRUE(s.IsRunning(saver.pid())) << saver.Log();
 
