@@ -25,18 +25,14 @@
 
 namespace {
 
+using e2e::Describe;
 using e2e::Ms;
 using e2e::StartTerminal;
 using e2e::SwaySession;
 using e2e::WaitUntil;
+using e2e::WriteUserSettings;
 
 constexpr int kWidth = 960, kHeight = 540;
-
-std::string Describe(const e2e::PictureFacts& f) {
-  return "mean luma " + std::to_string(f.meanLuma) + ", white " + std::to_string(f.whiteFraction) +
-         ", colours " + std::to_string(f.distinctColours) + ", dark cells " +
-         std::to_string(f.darkCells);
-}
 
 // The rectangle x, y, width x height of `from`, cut to it.
 e2e::Image Crop(const e2e::Image& from, int x, int y, int width, int height) {
@@ -70,16 +66,6 @@ class Aquarium {
   std::string program_;
   pid_t pid_ = -1;
 };
-
-// The user's settings file, in the folder the program reads it from, owned by the user.
-std::string WriteUserSettings(SwaySession& s) {
-  const std::string folder = s.ConfigDir() + "/quillfin";
-  const std::string path = folder + "/QuillfinScrSet.ini";
-  if (mkdir(folder.c_str(), 0700) != 0 || !e2e::WriteFile(path, e2e::UserSettings())) return "";
-  if (chown(folder.c_str(), s.uid(), s.gid()) != 0 || chown(path.c_str(), s.uid(), s.gid()) != 0)
-    return "";
-  return path;
-}
 
 // Whether the aquarium fills this part of the screen: many colours, nothing black, not white.
 bool ShowsAquarium(const e2e::Image& part) { return e2e::ShowsScene(e2e::Judge(part)); }
