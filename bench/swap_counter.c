@@ -20,7 +20,11 @@
  * has returned; the caller compares these with its own clock (start-up time, intervals).
  * QF_FIRST_SWAP names a file into which the first swap writes its CLOCK_REALTIME time as text
  * (seconds with nine decimals), which a shell script can compare with $EPOCHREALTIME taken
- * just before it started the program. */
+ * just before it started the program.
+ *
+ * QF_COUNT_FRAME_CALLBACKS=1 counts frame callbacks instead of swaps: a Wayland client that
+ * paces itself by the compositor's callbacks asks for one with every frame it shows, whether it
+ * swaps or attaches shared-memory buffers of its own (which no swap counts). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -114,6 +118,19 @@ static void count_frame(void) {
   }
 }
 
+static int counting_callbacks(void) {
+  static int counting = -1;
+  if (counting < 0) {
+    const char* e = getenv("QF_COUNT_FRAME_CALLBACKS");
+    counting = e && strcmp(e, "1") == 0;
+  }
+  return counting;
+}
+
+static void count_swap(void) {
+  if (!counting_callbacks()) count_frame();
+}
+
 void glXSwapBuffers(void* display, unsigned long drawable) {
   static glx_swap_fn real;
   if (!real) real = (glx_swap_fn)library_symbol("libGL.so.1", "glXSwapBuffers");
@@ -123,7 +140,7 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
   in_swap = !outer;
   if (outer) {
     last_copy_ns = 0;
-    count_frame();
+    count_swap();
   }
 }
 
@@ -137,7 +154,7 @@ void glXCopySubBufferMESA(void* display, unsigned long drawable, int x, int y, i
   if (real) real(display, drawable, x, y, width, height);
   in_swap = !outer;
   if (!outer) return;
-  if (last_copy_ns == 0 || start - last_copy_ns > COPY_BURST_GAP_NS) count_frame();
+  if (last_copy_ns == 0 || start - last_copy_ns > COPY_BURST_GAP_NS) count_swap();
   last_copy_ns = now_ns();
 }
 
@@ -148,7 +165,7 @@ unsigned eglSwapBuffers(void* display, void* surface) {
   in_swap = 1;
   const unsigned ok = real ? real(display, surface) : 0;
   in_swap = !outer;
-  if (outer && ok) count_frame();
+  if (outer && ok) count_swap();
   return ok;
 }
 
@@ -162,7 +179,7 @@ static unsigned swap_with_damage(const char* name, egl_damage_fn* real, void* di
   in_swap = 1;
   const unsigned ok = *real ? (*real)(display, surface, rects, count) : 0;
   in_swap = !outer;
-  if (outer && ok) count_frame();
+  if (outer && ok) count_swap();
   return ok;
 }
 
@@ -174,6 +191,24 @@ unsigned eglSwapBuffersWithDamageKHR(void* display, void* surface, const int* re
 unsigned eglSwapBuffersWithDamageEXT(void* display, void* surface, const int* rects, int count) {
   static egl_damage_fn real;
   return swap_with_damage("eglSwapBuffersWithDamageEXT", &real, display, surface, rects, count);
+}
+
+typedef int (*add_listener_fn)(void* proxy, void (**implementation)(void), void* data);
+typedef const char* (*get_class_fn)(void* proxy);
+
+/* A frame callback is a wl_callback with a listener (the display's syncs are others too, but a
+ * client that paces by frames makes them only while it connects). */
+int wl_proxy_add_listener(void* proxy, void (**implementation)(void), void* data) {
+  static add_listener_fn real;
+  static get_class_fn get_class;
+  if (!real)
+    real = (add_listener_fn)library_symbol("libwayland-client.so.0", "wl_proxy_add_listener");
+  if (!get_class)
+    get_class = (get_class_fn)library_symbol("libwayland-client.so.0", "wl_proxy_get_class");
+  const int result = real ? real(proxy, implementation, data) : -1;
+  if (counting_callbacks() && get_class && strcmp(get_class(proxy), "wl_callback") == 0)
+    count_frame();
+  return result;
 }
 
 void* glXGetProcAddress(const unsigned char* name);

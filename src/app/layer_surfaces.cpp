@@ -28,11 +28,15 @@ void CLayerSurfaces::SurfaceRemoved(int id) {
   m_drivers.erase(it);
 }
 
-void CLayerSurfaces::FrameWanted(int id, std::int64_t monotonicUs) {
+void CLayerSurfaces::FrameWanted(int id, std::int64_t monotonicUs, int bufferAge,
+                                 std::vector<plat::WaylandRect>* drawn) {
   const auto it = m_drivers.find(id);
-  // A whole frame, stepped as far as the time since the last one asks: the host's buffers
-  // keep nothing, and a frame callback comes only when the compositor will show it.
-  if (it != m_drivers.end()) it->second->Paint(monotonicUs);
+  if (it == m_drivers.end()) return;
+  // Stepped as far as the time since the last frame asks: a frame callback comes only when the
+  // compositor will show the frame.
+  it->second->FrameForHost(monotonicUs, bufferAge);
+  for (const plat::GlPresent::Box& b : it->second->m_presenter.ChangedBoxes())
+    drawn->push_back({b.x, b.y, b.width, b.height});
 }
 
 void CLayerSurfaces::EndWanted() {

@@ -12,9 +12,10 @@ class WaylandHost;
 }
 
 // Every surface gets a saver's scene of its own, built in the host's one GL context (so each
-// driver keeps its own textures there) and drawn whole at every frame the compositor asks for:
-// the host swaps, and keeps no buffer's pixels from one frame to the next. Input that ends a
-// saver stops the host; a wallpaper's host hears of none.
+// driver keeps its own textures there) and drawn at every frame the compositor asks for, as far
+// as it changed since the pixels the host's buffer holds (whole where the host does not know
+// them); the host shows what the frame changed. Input that ends a saver stops the host; a
+// wallpaper's host hears of none.
 class CLayerSurfaces : public plat::WaylandHostClient {
  public:
   CLayerSurfaces() = default;
@@ -30,7 +31,8 @@ class CLayerSurfaces : public plat::WaylandHostClient {
   void SurfaceAdded(int id, int pixelWidth, int pixelHeight, double scale) override;
   void SurfaceResized(int id, int pixelWidth, int pixelHeight, double scale) override;
   void SurfaceRemoved(int id) override;
-  void FrameWanted(int id, std::int64_t monotonicUs) override;
+  void FrameWanted(int id, std::int64_t monotonicUs, int bufferAge,
+                   std::vector<plat::WaylandRect>* drawn) override;
   void EndWanted() override;
 
  private:

@@ -99,6 +99,14 @@ int CSceneDriver::Paint(int64_t nowUs) {
   return steps;
 }
 
+int CSceneDriver::FrameForHost(int64_t nowUs, int bufferAge) {
+  m_presenter.UseHostBufferAge(bufferAge);
+  const int steps = m_pace.StepsForFrame(nowUs);
+  DrawFrame(steps);
+  ReportGlErrors();
+  return steps;
+}
+
 void CSceneDriver::DrawFrame(int steps) {
   for (int i = 0; i < steps; ++i) m_scene.StepScene(m_bShowHelp);
   m_presenter.DrawFrame(m_scene);

@@ -57,6 +57,10 @@ class CSceneDriver {
   int Tick(int64_t nowUs);
   // The window asks for its pixels: a frame now, drawn and shown whole, whether due or not.
   int Paint(int64_t nowUs);
+  // A frame the host asks for now, drawn into a buffer whose pixels are `bufferAge` frames old
+  // (0: unknown), with the steps the pace gives it and any GL error it left reported; the
+  // presenter's ChangedBoxes then say what it changed. The steps taken.
+  int FrameForHost(int64_t nowUs, int bufferAge);
   // One frame: `steps` steps of the scene, then the drawing of what the last one left, shown
   // by the presenter (which redraws only what changed). The benchmark draws one step a frame.
   void DrawFrame(int steps = 1);

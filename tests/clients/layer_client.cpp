@@ -1,6 +1,6 @@
 // A tiny client of the platform's Wayland host for the tests: every surface is cleared to the
 // colour given, and what the host does is written to standard output, a line per event:
-//   host layer_shell=1 power=1 toplevels=1 viewporter=1 seat=1
+//   host layer_shell=1 power=1 toplevels=1 viewporter=1 seat=1 frames=shm-damage
 //   added ID WIDTHxHEIGHT scale S
 //   first-frame ID MS        (milliseconds from the surface's first configure)
 //   read-back ID RRGGBB      (the middle pixel of that first frame, as GL reads it back)
@@ -9,12 +9,19 @@
 //   removed ID frames N
 //   end                       (input that ends a saver)
 //   stopped frames N          (all surfaces' frames, on SIGTERM or after the end)
-// Usage: layer_client --overlay|--background RRGGBB [--checker]
+//   squares-done ID          (--squares: the last square drawn)
+// Usage: layer_client --overlay|--background RRGGBB [--checker|--squares] [--frames egl|shm]
 // --checker: every other pixel black, in a checkerboard of single pixels, which stays sharp only
 // where the compositor shows the buffer's pixels one to one.
+// --squares: after the first frame, each of the next kSquares frames adds one square
+// (SquareAt) and tells the host only that square as drawn, unless the host knows nothing of
+// its buffer; later frames draw and tell nothing. What shows must be the colour with every square
+// on it, however the host keeps and shows its buffers.
+// --frames: how the host shows frames (QUILLFIN_WAYLAND_FRAMES).
 #include <GL/gl.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +40,30 @@ void OnTerm(int) {
   if (gHost) gHost->RequestStop();
 }
 
+constexpr int kSquares = 8;
+constexpr int kSquareSide = 48;
+
+// Square k (1..kSquares): bottom-left corner in GL's pixels, and its colour.
+struct Square {
+  int x, y;
+  unsigned colour;
+};
+Square SquareAt(int k) {
+  return {40 + 110 * k, 30 + 61 * k,
+          (static_cast<unsigned>(0x1c * k) << 16) | (static_cast<unsigned>(0xff - 0x18 * k) << 8) |
+              static_cast<unsigned>(0x40 + 0x10 * k)};
+}
+
+void ClearTo(unsigned colour) {
+  glClearColor(((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f,
+               (colour & 255) / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 class Client : public plat::WaylandHostClient {
  public:
-  Client(unsigned colour, bool checker) : colour_(colour), checker_(checker) {}
+  enum class Pattern { kPlain, kChecker, kSquares };
+  Client(unsigned colour, Pattern pattern) : colour_(colour), pattern_(pattern) {}
   void SetHost(plat::WaylandHost* host) { host_ = host; }
   long frames() const { return frames_; }
 
@@ -52,13 +80,20 @@ class Client : public plat::WaylandHostClient {
     Say("removed %d frames %ld\n", id, surfaces_[id].frames);
     surfaces_.erase(id);
   }
-  void FrameWanted(int id, std::int64_t now) override {
-    glClearColor(((colour_ >> 16) & 255) / 255.0f, ((colour_ >> 8) & 255) / 255.0f,
-                 (colour_ & 255) / 255.0f, 1.0f);
+  void FrameWanted(int id, std::int64_t now, int bufferAge,
+                   std::vector<plat::WaylandRect>* drawn) override {
     Surface& s = surfaces_[id];
     glViewport(0, 0, s.width, s.height);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (checker_) DrawChecker(s.width, s.height);
+    if (pattern_ == Pattern::kSquares && s.frames > 0 && bufferAge > 0) {
+      DrawSquares(s, drawn);
+    } else {
+      ClearTo(colour_);
+      if (pattern_ == Pattern::kChecker) DrawChecker(s.width, s.height);
+      if (pattern_ == Pattern::kSquares) {
+        for (int k = 1; k <= std::min<long>(s.frames, kSquares); ++k) DrawSquare(k);
+      }
+      drawn->push_back({0, 0, s.width, s.height});
+    }
     if (s.frames++ == 0) {
       Say("first-frame %d %lld\n", id, static_cast<long long>((now - s.added) / 1000));
       GLubyte rgb[3] = {};
@@ -67,6 +102,7 @@ class Client : public plat::WaylandHostClient {
       Say("read-back %d %02x%02x%02x\n", id, rgb[0], rgb[1], rgb[2]);
     }
     if (s.frames % 30 == 0) Say("frames %d %ld\n", id, s.frames);
+    if (pattern_ == Pattern::kSquares && s.frames == kSquares + 1) Say("squares-done %d\n", id);
     ++frames_;
   }
   void EndWanted() override {
@@ -80,6 +116,20 @@ class Client : public plat::WaylandHostClient {
     long frames;
     int width, height;
   };
+  // The frame's square, if it has one, drawn onto what the buffer holds.
+  static void DrawSquares(const Surface& s, std::vector<plat::WaylandRect>* drawn) {
+    if (s.frames > kSquares) return;
+    const int k = static_cast<int>(s.frames);
+    DrawSquare(k);
+    drawn->push_back({SquareAt(k).x, SquareAt(k).y, kSquareSide, kSquareSide});
+  }
+  static void DrawSquare(int k) {
+    const Square q = SquareAt(k);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(q.x, q.y, kSquareSide, kSquareSide);
+    ClearTo(q.colour);
+    glDisable(GL_SCISSOR_TEST);
+  }
   // Black on every other pixel: a stipple of alternate bits, shifted by one on every row.
   static void DrawChecker(int width, int height) {
     GLubyte pattern[128];
@@ -103,7 +153,7 @@ class Client : public plat::WaylandHostClient {
     std::fflush(stdout);
   }
   unsigned colour_;
-  bool checker_;
+  Pattern pattern_;
   plat::WaylandHost* host_ = nullptr;
   std::map<int, Surface> surfaces_;
   long frames_ = 0;
@@ -112,15 +162,30 @@ class Client : public plat::WaylandHostClient {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool checker = argc == 4 && std::strcmp(argv[3], "--checker") == 0;
-  if ((argc != 3 && !checker) ||
-      (std::strcmp(argv[1], "--overlay") != 0 && std::strcmp(argv[1], "--background") != 0)) {
-    std::fprintf(stderr, "usage: %s --overlay|--background RRGGBB [--checker]\n", argv[0]);
+  Client::Pattern pattern = Client::Pattern::kPlain;
+  bool usage = argc < 3 || (std::strcmp(argv[1], "--overlay") != 0 &&
+                            std::strcmp(argv[1], "--background") != 0);
+  for (int i = 3; i < argc && !usage; ++i) {
+    if (std::strcmp(argv[i], "--checker") == 0) {
+      pattern = Client::Pattern::kChecker;
+    } else if (std::strcmp(argv[i], "--squares") == 0) {
+      pattern = Client::Pattern::kSquares;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      setenv("QUILLFIN_WAYLAND_FRAMES", argv[++i], 1);
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::fprintf(
+        stderr,
+        "usage: %s --overlay|--background RRGGBB [--checker|--squares] [--frames egl|shm]\n",
+        argv[0]);
     return 2;
   }
   const auto role = std::strcmp(argv[1], "--overlay") == 0 ? plat::WaylandHost::Role::kSaver
                                                            : plat::WaylandHost::Role::kWallpaper;
-  Client client(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 16)), checker);
+  Client client(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 16)), pattern);
   plat::WaylandHost host(role, client, "qf-layer-client");
   client.SetHost(&host);
   gHost = &host;
@@ -132,9 +197,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "layer_client: %s\n", error.c_str());
     return 1;
   }
-  std::printf("host layer_shell=%d power=%d toplevels=%d viewporter=%d seat=%d\n",
+  std::printf("host layer_shell=%d power=%d toplevels=%d viewporter=%d seat=%d frames=%s\n",
               host.usesLayerShell(), host.followsOutputPower(), host.followsToplevels(),
-              host.hasViewporter(), host.hasSeat());
+              host.hasViewporter(), host.hasSeat(), host.frameMethod());
   std::fflush(stdout);
   const bool ran = host.Run(&error);
   std::printf("stopped frames %ld\n", client.frames());

@@ -106,6 +106,35 @@ TEST(SaverWindows, CoverTheScreenFromTheFirstFrameAndLeaveTheSettingsAndTheLockA
   }
 }
 
+// A WAYLAND_DISPLAY that names no compositor (left behind in a session's environment): the
+// saver says why and falls back to SDL's windows, here on the X display, which it covers with
+// the scene; a key still ends it.
+TEST(SaverWindows, WhereTheWaylandCompositorCannotBeReachedSdlsWindowsServe) {
+  e2e::Session s(1280, 720);
+  ASSERT_TRUE(s.ok()) << s.error();
+  const std::size_t logStart = e2e::ReadFile(s.ProgramLogPath()).size();
+  const pid_t pid = s.Launch({"env", "WAYLAND_DISPLAY=qf-no-compositor"}, {"--saver"});
+  ASSERT_GT(pid, 0);
+  const std::vector<e2e::WindowInfo> windows = WaitForWindows(s, 1);
+  ASSERT_EQ(windows.size(), 1u) << e2e::ReadFile(s.ProgramLogPath()).substr(logStart);
+  EXPECT_EQ(windows[0].width, 1280);
+  EXPECT_EQ(windows[0].height, 720);
+  e2e::PictureFacts facts;
+  const auto deadline = Clock::now() + e2e::kStartTimeout;
+  do {
+    facts = e2e::Judge(s.Capture());
+  } while (!e2e::ShowsScene(facts) && Clock::now() < deadline);
+  s.Screenshot("saver-fallback");
+  EXPECT_TRUE(e2e::ShowsScene(facts)) << Describe(facts);
+  const std::string log = e2e::ReadFile(s.ProgramLogPath()).substr(logStart);
+  EXPECT_NE(log.find("WAYLAND_DISPLAY qf-no-compositor"), std::string::npos) << log;
+  EXPECT_NE(log.find("the saver takes SDL's windows instead"), std::string::npos) << log;
+  ASSERT_TRUE(s.Key("x"));
+  int status = -1;
+  EXPECT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
+  EXPECT_EQ(status, 0);
+}
+
 // What ends the saver, each from a fresh start with the pointer resting in the middle: the
 // first position the program sees is where the hand rests.
 TEST(SaverWindows, EndOnAKeyAClickOrAMoveButNotOnAShake) {

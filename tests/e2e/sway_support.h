@@ -1,6 +1,7 @@
 // What the tests under sway headless share: the skip when sway cannot start, waiting with a
-// deadline, a terminal window to put in front or behind, and a connection opened for a client
-// to be handed in WAYLAND_SOCKET.
+// deadline, a terminal window to put in front or behind, a connection opened for a client to be
+// handed in WAYLAND_SOCKET, the user's settings file, a picture's facts told in words, and what
+// EGL offers a client.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -10,11 +11,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "fault_support.h"
+#include "stand_in_daemon.h"
 #include "sway_session.h"
 
 // Skips the test, with the reason, where sway cannot start here; fails it where it should have.
@@ -84,6 +89,47 @@ inline bool LaunchHandedOver(SwaySession& s, const std::function<void(int fd)>& 
   s.UnsetEnv("WAYLAND_SOCKET");
   s.SetEnv("WAYLAND_DISPLAY", path.substr(path.rfind('/') + 1));
   return true;
+}
+
+// The usual user settings file (UserSettings()), written as above.
+inline std::string WriteUserSettings(SwaySession& s) { return WriteUserSettings(s, UserSettings()); }
+
+inline std::string Describe(const PictureFacts& f) {
+  return "mean luma " + std::to_string(f.meanLuma) + ", white " + std::to_string(f.whiteFraction) +
+         ", colours " + std::to_string(f.distinctColours) + ", dark cells " +
+         std::to_string(f.darkCells);
+}
+
+// Runs tests/clients/egl_probe.cpp under the compositor the session's clients connect to, prints
+// and records what EGL offers there (the figures that damage-limited frames depend on) and
+// checks that what EGL lists and what it answers agree. Not a judgement of the driver.
+inline void CheckEglProbe(SwaySession& s, const std::string& where) {
+  const std::string probe = s.CopyProgram(QF_WAYLAND_EGL_PROBE);
+  ASSERT_FALSE(probe.empty());
+  std::ofstream(s.LogPath(probe), std::ios::trunc).close();
+  const pid_t pid = s.Launch({probe});
+  ASSERT_GT(pid, 0);
+  int status = -1;
+  ASSERT_TRUE(s.WaitForExit(pid, kExitTimeout, &status));
+  const std::string report = ReadFile(s.LogPath(probe));
+  ASSERT_EQ(status, 0) << report;
+  std::map<std::string, std::string> facts;
+  std::istringstream lines(report);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t space = line.find(' ');
+    if (space != std::string::npos) facts[line.substr(0, space)] = line.substr(space + 1);
+  }
+  std::printf("EGL under %s:\n%s", where.c_str(), report.c_str());
+  for (const auto& [name, value] : facts) ::testing::Test::RecordProperty(name, value);
+  ASSERT_TRUE(facts.count("EGL_EXT_buffer_age")) << report;
+  if (facts["EGL_EXT_buffer_age"] == "yes") {
+    EXPECT_EQ(facts["buffer_age"].rfind("failed", 0), std::string::npos) << report;
+  } else {
+    EXPECT_EQ(facts["buffer_age"].rfind("failed", 0), 0u)
+        << "an age is answered that EGL does not list\n"
+        << report;
+  }
 }
 
 }  // namespace e2e

@@ -89,31 +89,7 @@ TEST(SwayHeadless, KeysTypedReachAWindowAndOutputsArrive) {
 TEST(SwayHeadless, EglOnThisDriver) {
   SwaySession s(1, 640, 480);
   START_SWAY(s);
-  const std::string probe = s.CopyProgram(QF_WAYLAND_EGL_PROBE);
-  ASSERT_FALSE(probe.empty());
-  const pid_t pid = s.Launch({probe});
-  ASSERT_GT(pid, 0);
-  int status = -1;
-  ASSERT_TRUE(s.WaitForExit(pid, e2e::kExitTimeout, &status));
-  const std::string report = e2e::ReadFile(s.LogPath(probe));
-  ASSERT_EQ(status, 0) << report;
-  std::map<std::string, std::string> facts;
-  std::istringstream lines(report);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t space = line.find(' ');
-    if (space != std::string::npos) facts[line.substr(0, space)] = line.substr(space + 1);
-  }
-  std::printf("EGL under sway headless:\n%s", report.c_str());
-  for (const auto& [name, value] : facts) RecordProperty(name, value);
-  ASSERT_TRUE(facts.count("EGL_EXT_buffer_age")) << report;
-  if (facts["EGL_EXT_buffer_age"] == "yes") {
-    EXPECT_EQ(facts["buffer_age"].rfind("failed", 0), std::string::npos) << report;
-  } else {
-    EXPECT_EQ(facts["buffer_age"].rfind("failed", 0), 0u)
-        << "an age is answered that EGL does not list\n"
-        << report;
-  }
+  e2e::CheckEglProbe(s, "sway headless");
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ using e2e::SwaySession;
 using e2e::WaitUntil;
 
 constexpr std::uint32_t kColour = 0x1f8f5a;  // in no bar, desktop or terminal
+// The client's --squares: kSquares squares of kSquareSide pixels.
+constexpr int kSquares = 8;
+constexpr int kSquareSide = 48;
 
 // The client's report, read back from its log: the lines it wrote so far.
 std::vector<std::string> Lines(const std::string& path) {
@@ -67,13 +70,13 @@ double ShareInColour(const e2e::Image& shot, std::uint32_t colour, int x0 = 0, i
 class LayerClient {
  public:
   LayerClient(SwaySession& s, const std::string& role, int keepFd = -1,
-              const std::string& pattern = "")
+              const std::vector<std::string>& options = {})
       : s_(s) {
     program_ = s.CopyProgram(QF_WAYLAND_LAYER_CLIENT);
     char colour[8];
     std::snprintf(colour, sizeof colour, "%06x", kColour);
     std::vector<std::string> argv{program_, role, colour};
-    if (!pattern.empty()) argv.push_back(pattern);
+    argv.insert(argv.end(), options.begin(), options.end());
     // The report of this run alone: the session appends to a log left by an earlier one.
     std::ofstream(s.LogPath(program_), std::ios::trunc).close();
     if (!program_.empty()) pid_ = s.Launch(argv, keepFd);
@@ -137,6 +140,68 @@ struct EndCase {
   const char* name;
   bool byKey;  // else by SIGTERM
 };
+
+// Frames that change only a little are shown as far as they changed: in shared memory, a
+// framebuffer that lasts and only what changed copied (the way where EGL tells no buffer age),
+// and through EGL's window surfaces. Either way the output must show every square the client
+// added, one a frame and each told as the only pixels drawn, on the colour of the first frame.
+struct FramesCase {
+  const char* name;
+  const char* frames;  // the client's --frames
+  const char* method;  // what the host then says it uses
+};
+
+class WaylandHostFrames : public ::testing::TestWithParam<FramesCase> {};
+
+TEST_P(WaylandHostFrames, ShowEveryChangeOnTheFirstFramesPicture) {
+  SwaySession s(1, 1280, 720);
+  START_SWAY(s);
+  LayerClient client(s, "--overlay", -1, {"--squares", "--frames", GetParam().frames});
+  ASSERT_GT(client.pid(), 0);
+  ASSERT_TRUE(client.WaitFor("squares-done 1")) << client.Log();
+  EXPECT_TRUE(Has(client.Lines(), std::string("host layer_shell=1")));
+  const std::string method = std::string("frames=") + GetParam().method;
+  bool said = false;
+  for (const std::string& l : client.Lines()) said = said || l.find(method) != std::string::npos;
+  EXPECT_TRUE(said) << client.Log();
+  // The compositor shows the last commit by the next output frame; the picture is then still.
+  const e2e::OutputInfo output = s.Outputs().at(0);
+  e2e::Image shot;
+  long wrong = 0;
+  WaitUntil(
+      [&] {
+        shot = s.Capture(output.name);
+        if (!shot.ok() || shot.width != 1280 || shot.height != 720) return false;
+        wrong = 0;
+        for (int y = 0; y < shot.height; ++y) {
+          for (int x = 0; x < shot.width; ++x) {
+            std::uint32_t expected = kColour;
+            for (int k = 1; k <= kSquares; ++k) {
+              const int left = 40 + 110 * k, bottom = 30 + 61 * k;
+              const int top = shot.height - bottom - kSquareSide;
+              if (x >= left && x < left + kSquareSide && y >= top && y < top + kSquareSide)
+                expected = (static_cast<std::uint32_t>(0x1c * k) << 16) |
+                           (static_cast<std::uint32_t>(0xff - 0x18 * k) << 8) |
+                           static_cast<std::uint32_t>(0x40 + 0x10 * k);
+            }
+            wrong += shot.At(x, y) != expected;
+          }
+        }
+        return wrong == 0;
+      },
+      Ms{5000});
+  s.Screenshot(std::string("squares-") + GetParam().name, output.name);
+  EXPECT_TRUE(shot.ok());
+  EXPECT_EQ(wrong, 0) << "pixels other than the squares on the colour";
+  kill(client.pid(), SIGTERM);
+  int status = -1;
+  EXPECT_TRUE(s.WaitForExit(client.pid(), e2e::kExitTimeout, &status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sway, WaylandHostFrames,
+                         ::testing::Values(FramesCase{"SharedMemory", "shm", "shm-damage"},
+                                           FramesCase{"EglWindow", "egl", "egl-swap"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class WaylandHostOverlay : public ::testing::TestWithParam<EndCase> {};
 
@@ -472,7 +537,7 @@ TEST_P(WaylandHostScaled, DrawsTheOutputsOwnPixels) {
   START_SWAY(s);
   const std::string output = s.Outputs().at(0).name;
   ASSERT_TRUE(s.Msg({"output", output, "scale", c.scale}));
-  LayerClient client(s, "--overlay", -1, "--checker");
+  LayerClient client(s, "--overlay", -1, {"--checker"});
   ASSERT_GT(client.pid(), 0);
   ASSERT_TRUE(client.WaitFor("first-frame 1")) << client.Log();
   std::string added;

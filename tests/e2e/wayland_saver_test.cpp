@@ -25,18 +25,14 @@
 
 namespace {
 
+using e2e::Describe;
 using e2e::Ms;
 using e2e::StartTerminal;
 using e2e::SwaySession;
 using e2e::WaitUntil;
+using e2e::WriteUserSettings;
 
 constexpr int kWidth = 960, kHeight = 540;
-
-std::string Describe(const e2e::PictureFacts& f) {
-  return "mean luma " + std::to_string(f.meanLuma) + ", white " + std::to_string(f.whiteFraction) +
-         ", colours " + std::to_string(f.distinctColours) + ", dark cells " +
-         std::to_string(f.darkCells);
-}
 
 // The rectangle x, y, width x height of `from`, cut to it.
 e2e::Image Crop(const e2e::Image& from, int x, int y, int width, int height) {

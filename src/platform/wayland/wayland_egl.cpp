@@ -6,12 +6,25 @@
 #include <wayland-egl.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/os/log.h"
 
 namespace plat {
 
 namespace {
+
+// Whether the space-separated list names `name` exactly.
+bool Listed(const char* list, const char* name) {
+  if (!list) return false;
+  const std::size_t length = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+    const bool starts = p == list || p[-1] == ' ';
+    const bool ends = p[length] == ' ' || p[length] == '\0';
+    if (starts && ends) return true;
+  }
+  return false;
+}
 
 std::string EglError(const char* what) {
   char code[16];
@@ -28,7 +41,8 @@ void WaylandEgl::Destroy() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display_, context_);
   eglTerminate(display_);
-  display_ = config_ = context_ = nullptr;
+  display_ = config_ = context_ = swapWithDamage_ = nullptr;
+  hasAge_ = surfaceless_ = false;
 }
 
 bool WaylandEgl::Create(wl_display* display, std::string* error) {
@@ -86,6 +100,14 @@ bool WaylandEgl::Create(wl_display* display, std::string* error) {
     *error = EglError("eglCreateContext");
     return false;
   }
+  const char* extensions = eglQueryString(display_, EGL_EXTENSIONS);
+  hasAge_ = Listed(extensions, "EGL_EXT_buffer_age");
+  surfaceless_ = Listed(extensions, "EGL_KHR_surfaceless_context");
+  if (Listed(extensions, "EGL_KHR_swap_buffers_with_damage")) {
+    swapWithDamage_ = reinterpret_cast<void*>(eglGetProcAddress("eglSwapBuffersWithDamageKHR"));
+  } else if (Listed(extensions, "EGL_EXT_swap_buffers_with_damage")) {
+    swapWithDamage_ = reinterpret_cast<void*>(eglGetProcAddress("eglSwapBuffersWithDamageEXT"));
+  }
   return true;
 }
 
@@ -115,5 +137,26 @@ bool WaylandEgl::MakeCurrent(void* surface) {
 }
 
 bool WaylandEgl::Swap(void* surface) { return eglSwapBuffers(display_, surface) == EGL_TRUE; }
+
+bool WaylandEgl::MakeCurrentWithoutSurface() {
+  return surfaceless_ &&
+         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+}
+
+int WaylandEgl::BufferAge(void* surface) {
+  EGLint age = 0;
+  if (!hasAge_ || !eglQuerySurface(display_, surface, EGL_BUFFER_AGE_EXT, &age)) return 0;
+  return age;
+}
+
+bool WaylandEgl::SwapWithDamage(void* surface, const std::vector<WaylandRect>& rects) {
+  if (!swapWithDamage_ || rects.empty()) return Swap(surface);
+  // Both extensions take x, y, width, height from the bottom left, as the rectangles are.
+  std::vector<EGLint> flat;
+  flat.reserve(rects.size() * 4);
+  for (const WaylandRect& r : rects) flat.insert(flat.end(), {r.x, r.y, r.width, r.height});
+  const auto swap = reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(swapWithDamage_);
+  return swap(display_, surface, flat.data(), static_cast<EGLint>(rects.size())) == EGL_TRUE;
+}
 
 }  // namespace plat

@@ -2,6 +2,9 @@
 // a Wayland connection, and the EGL window surfaces made for them.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "platform/wayland/wayland_host_client.h"
 
 struct wl_display;
 struct wl_surface;
@@ -30,10 +33,26 @@ class WaylandEgl {
   bool MakeCurrent(void* surface);
   bool Swap(void* surface);
 
+  // Whether a window surface tells how old its back buffer is (EGL_EXT_buffer_age) and can
+  // show only what changed (swap with damage, KHR or EXT): then frames in parts are drawn
+  // straight into the window's buffers.
+  bool offersDamage() const { return hasAge_ && swapWithDamage_; }
+  // Whether the context can be current with no surface (EGL_KHR_surfaceless_context), drawing
+  // into framebuffers of its own.
+  bool offersSurfaceless() const { return surfaceless_; }
+  bool MakeCurrentWithoutSurface();
+  // The age of the surface's back buffer (0: unknown), where offersDamage.
+  int BufferAge(void* surface);
+  // Swaps, showing only `rects` as changed where offersDamage.
+  bool SwapWithDamage(void* surface, const std::vector<WaylandRect>& rects);
+
  private:
   void* display_ = nullptr;  // EGLDisplay
   void* config_ = nullptr;   // EGLConfig
   void* context_ = nullptr;  // EGLContext
+  bool hasAge_ = false;
+  bool surfaceless_ = false;
+  void* swapWithDamage_ = nullptr;  // eglSwapBuffersWithDamageKHR or ...EXT
 };
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <functional>
 
 struct wl_compositor;
+struct wl_shm;
 struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
@@ -20,7 +21,11 @@ struct WaylandGlobals {
   xdg_wm_base* wmBase = nullptr;              // the full-screen windows without layer shell
   wp_viewporter* viewporter = nullptr;        // exact pixels on fractionally scaled outputs
   zwlr_output_power_manager_v1* powerManager = nullptr;
+  wl_shm* shm = nullptr;
   WaylandEgl* egl = nullptr;
+  // Frames drawn into a framebuffer that lasts and copied, as far as they changed, into shared
+  // memory; else into EGL window surfaces.
+  bool shmFrames = false;
   WaylandHostClient* client = nullptr;
   bool wallpaper = false;  // the background layer and no input, or else a saver
   const char* appId = "";

@@ -82,6 +82,18 @@ std::string ConnectionError() {
   return "cannot connect to the Wayland compositor of " + where + ": " + std::strerror(errno);
 }
 
+// Where EGL tells the window's buffer age and shows only the damage, frames are drawn into the
+// window surfaces; else (Mesa's software path over wl_shm, which does neither) into a
+// framebuffer that lasts, with only what changed copied into shared memory. QUILLFIN_WAYLAND_FRAMES
+// set to "egl" or "shm" picks one, for comparing them; shm needs a surfaceless context.
+bool ChooseShmFrames(const WaylandEgl& egl, bool haveShm) {
+  const bool shmPossible = haveShm && egl.offersSurfaceless();
+  const char* asked = getenv("QUILLFIN_WAYLAND_FRAMES");
+  if (asked && std::strcmp(asked, "egl") == 0) return false;
+  if (asked && std::strcmp(asked, "shm") == 0) return shmPossible;
+  return shmPossible && !egl.offersDamage();
+}
+
 }  // namespace
 
 Impl::Impl(WaylandHost::Role role, WaylandHostClient& client, const std::string& id) : appId(id) {
@@ -109,6 +121,7 @@ Impl::~Impl() {
   if (globals.wmBase) xdg_wm_base_destroy(globals.wmBase);
   if (globals.viewporter) wp_viewporter_destroy(globals.viewporter);
   if (globals.powerManager) zwlr_output_power_manager_v1_destroy(globals.powerManager);
+  if (globals.shm) wl_shm_destroy(globals.shm);
   if (globals.compositor) wl_compositor_destroy(globals.compositor);
   if (registry) wl_registry_destroy(registry);
   if (display) {
@@ -152,6 +165,7 @@ bool Impl::Connect(std::string* error) {
                  : "the compositor offers neither layer shell nor xdg-shell";
     return false;
   }
+  globals.shmFrames = ChooseShmFrames(egl, globals.shm != nullptr);
   connected = true;
   return true;
 }
@@ -162,6 +176,8 @@ void Impl::Global(std::uint32_t name, const char* interface, std::uint32_t versi
   };
   if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
     globals.compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+  } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+    globals.shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
   } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
     globals.layerShell = static_cast<zwlr_layer_shell_v1*>(
         bind(&zwlr_layer_shell_v1_interface, zwlr_layer_shell_v1_interface.version));
@@ -229,7 +245,7 @@ bool Impl::Run(std::string* error) {
     // Every frame the compositor asked for and that is shown, drawn before sleeping again.
     for (const auto& output : outputs) {
       if (output->WantsFrame() && !output->Draw()) {
-        *error = "eglSwapBuffers failed";
+        *error = "a frame could not be shown (EGL failed)";
         return false;
       }
     }
@@ -282,5 +298,9 @@ bool WaylandHost::followsOutputPower() const { return impl_->globals.powerManage
 bool WaylandHost::followsToplevels() const { return impl_->toplevels != nullptr; }
 bool WaylandHost::hasViewporter() const { return impl_->globals.viewporter != nullptr; }
 bool WaylandHost::hasSeat() const { return impl_->seat != nullptr; }
+const char* WaylandHost::frameMethod() const {
+  if (impl_->globals.shmFrames) return "shm-damage";
+  return impl_->egl.offersDamage() ? "egl-swap-with-damage" : "egl-swap";
+}
 
 }  // namespace plat

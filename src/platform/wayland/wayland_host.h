@@ -41,6 +41,8 @@ class WaylandHost {
   bool followsToplevels() const;
   bool hasViewporter() const;
   bool hasSeat() const;
+  // How frames reach the compositor: "shm-damage", "egl-swap-with-damage" or "egl-swap".
+  const char* frameMethod() const;
 
   class Impl;  // defined in the .cpp, which alone sees Wayland
 

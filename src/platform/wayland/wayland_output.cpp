@@ -2,12 +2,14 @@
 #include "platform/wayland/wayland_output.h"
 
 #include <wayland-client.h>
-#include <wayland-egl.h>
 
 #include "platform/os/monotonic_clock.h"
+#include "platform/wayland/wayland_drawable.h"
 #include "platform/wayland/wayland_egl.h"
+#include "platform/wayland/wayland_egl_window.h"
 #include "platform/wayland/wayland_globals.h"
 #include "platform/wayland/wayland_host_client.h"
+#include "platform/wayland/wayland_shm_target.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-output-power-management-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -97,7 +99,7 @@ void WaylandOutput::FollowPower() {
 
 bool WaylandOutput::shown() const { return powered_ && !(covered_ && globals_.wallpaper); }
 
-bool WaylandOutput::WantsFrame() const { return eglSurface_ && frameDue_ && shown(); }
+bool WaylandOutput::WantsFrame() const { return drawable_ && frameDue_ && shown(); }
 
 void WaylandOutput::Geometry(std::int32_t transform) { transform_ = transform; }
 
@@ -112,7 +114,7 @@ void WaylandOutput::Done() {
   if (!announced_) {
     announced_ = true;
     Start();
-  } else if (eglSurface_) {
+  } else if (drawable_) {
     Size(width_, height_);  // a new scale or mode for the surface already there
   }
 }
@@ -182,14 +184,11 @@ void WaylandOutput::MakeSurface() {
 
 void WaylandOutput::RemoveSurface() {
   if (!surface_) return;
-  if (eglSurface_) {
-    globals_.egl->MakeCurrent(eglSurface_);
+  if (drawable_) {
+    drawable_->MakeCurrent();
     globals_.client->SurfaceRemoved(id_);
-    globals_.egl->DestroySurface(eglSurface_);
-    eglSurface_ = nullptr;
+    drawable_.reset();  // with the context still current
   }
-  if (window_) wl_egl_window_destroy(window_);
-  window_ = nullptr;
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
   if (layer_) zwlr_layer_surface_v1_destroy(layer_);
@@ -244,20 +243,24 @@ void WaylandOutput::Size(int width, int height) {
     pixelWidth_ = width * scale_;
     pixelHeight_ = height * scale_;
   }
-  const bool first = !eglSurface_;
+  const bool first = !drawable_;
   if (first) {
-    window_ = wl_egl_window_create(surface_, pixelWidth_, pixelHeight_);
-    eglSurface_ = window_ ? globals_.egl->CreateSurface(window_) : nullptr;
-    if (!eglSurface_) return;
+    if (globals_.shmFrames) {
+      drawable_ = WaylandShmTarget::Create(*globals_.egl, surface_, globals_.shm, pixelWidth_,
+                                           pixelHeight_);
+    } else {
+      drawable_ = WaylandEglWindow::Create(*globals_.egl, surface_, pixelWidth_, pixelHeight_);
+    }
+    if (!drawable_) return;
     id_ = globals_.nextSurfaceId++;
   } else if (pixelWidth_ == oldWidth && pixelHeight_ == oldHeight && width_ == oldUnits) {
     return;  // the same configure again
-  } else {
-    wl_egl_window_resize(window_, pixelWidth_, pixelHeight_, 0, 0);
+  } else if (!drawable_->Resize(pixelWidth_, pixelHeight_)) {
+    return;
   }
   sizeChanged_ = true;  // the scale and the regions go with the next frame's commit
   frameDue_ = frameDue_ || !frame_;
-  globals_.egl->MakeCurrent(eglSurface_);
+  drawable_->MakeCurrent();
   const double scale = static_cast<double>(pixelWidth_) / width_;
   if (first) {
     globals_.client->SurfaceAdded(id_, pixelWidth_, pixelHeight_, scale);
@@ -284,7 +287,7 @@ void WaylandOutput::FrameDone() {
 }
 
 bool WaylandOutput::Draw() {
-  if (!globals_.egl->MakeCurrent(eglSurface_)) return false;
+  if (!drawable_->MakeCurrent()) return false;
   if (sizeChanged_) {
     sizeChanged_ = false;
     if (viewport_) {
@@ -298,12 +301,14 @@ bool WaylandOutput::Draw() {
     wl_surface_set_opaque_region(surface_, opaque);
     wl_region_destroy(opaque);
   }
-  // Asked before the swap, whose commit carries it.
+  // Asked before the frame is shown, whose commit carries it.
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &kFrameListener, this);
   frameDue_ = false;
-  globals_.client->FrameWanted(id_, MonotonicUs());
-  return globals_.egl->Swap(eglSurface_);
+  const int age = drawable_->BufferAge();
+  drawn_.clear();
+  globals_.client->FrameWanted(id_, MonotonicUs(), age, &drawn_);
+  return drawable_->Show(drawn_);
 }
 
 }  // namespace plat

@@ -3,11 +3,14 @@
 // power, whether a full-screen window covers it, and whether the compositor wants a frame.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/wayland/wayland_host_client.h"
 
 struct wl_output;
 struct wl_surface;
 struct wl_callback;
-struct wl_egl_window;
 struct wp_viewport;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -17,6 +20,7 @@ struct zwlr_output_power_v1;
 namespace plat {
 
 struct WaylandGlobals;
+class WaylandDrawable;
 
 class WaylandOutput {
  public:
@@ -78,9 +82,9 @@ class WaylandOutput {
   zwlr_layer_surface_v1* layer_ = nullptr;
   xdg_surface* xdgSurface_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
-  wl_egl_window* window_ = nullptr;
-  void* eglSurface_ = nullptr;
-  wl_callback* frame_ = nullptr;  // the frame callback asked for and not yet done
+  std::unique_ptr<WaylandDrawable> drawable_;
+  std::vector<WaylandRect> drawn_;  // what the last frame changed
+  wl_callback* frame_ = nullptr;    // the frame callback asked for and not yet done
   int id_ = 0;
   int width_ = 0, height_ = 0;  // in surface units, as configured
   int toplevelWidth_ = 0, toplevelHeight_ = 0;

@@ -29,14 +29,7 @@ bool CFramePresenter::PlanRects(int age, int width, int height) {
 }
 
 void CFramePresenter::DrawFrame(CAquariumScene& scene) {
-  if (m_bHostShows) {
-    m_bLastWhole = true;
-    m_rects.clear();
-    m_nLastArea = static_cast<long>(scene.m_nViewWidth) * scene.m_nViewHeight;
-    scene.DrawScene();
-    return;
-  }
-  if (!m_bAttached) {
+  if (!m_bAttached && !m_bHostShows) {
     m_present.Attach();
     m_bAttached = true;
   }
@@ -49,7 +42,7 @@ void CFramePresenter::DrawFrame(CAquariumScene& scene) {
   m_bHaveView = true;
   m_partFrames.Mark(scene, m_grid);
 
-  const int age = m_present.BackBufferAge();
+  const int age = m_bHostShows ? m_nHostAge : m_present.BackBufferAge();
   const bool whole =
       m_bWholeNext || m_bWholeOnly || age <= 0 || !PlanRects(age, view.width, view.height);
   m_bWholeNext = false;
@@ -58,12 +51,19 @@ void CFramePresenter::DrawFrame(CAquariumScene& scene) {
     m_rects.clear();
     m_nLastArea = static_cast<long>(view.width) * view.height;
     scene.DrawScene();
+    m_boxes.assign(1, {0, 0, view.width, view.height});
+    if (m_bHostShows) return;
     glFinish();
     m_present.ShowAll();
     return;
   }
   m_partFrames.Draw(scene, m_rects.data(), static_cast<int>(m_rects.size()));
-  glFinish();
+  if (m_bHostShows) {
+    m_boxes.clear();
+    for (const DamageRect& r : m_rects) m_boxes.push_back({r.x, r.y, r.width, r.height});
+    return;
+  }
   PlanShowBoxes(m_rects, view.height, m_boxes);
+  glFinish();
   m_present.ShowParts(m_boxes.data(), static_cast<int>(m_boxes.size()));
 }

@@ -28,12 +28,12 @@ class CFramePresenter {
   void UseDrawableSize(int width, int height) { m_present.UseDrawableSize(width, height); }
   // Every frame whole, as frames were always drawn (the benchmark measures both in one run).
   void SetWholeFramesOnly(bool whole) { m_bWholeOnly = whole; }
-  // For a host that shows the frames itself and keeps no buffer's pixels from one frame to the
-  // next (the Wayland host swaps after its call): every frame drawn whole, and none shown here.
-  void LeaveShowingToHost() {
-    m_bWholeOnly = true;
-    m_bHostShows = true;
-  }
+  // For a host that shows the frames itself (the Wayland host): none is shown here, and each is
+  // drawn into a buffer whose pixels are as old as the host says before it (0: unknown, so
+  // drawn whole). After the frame, ChangedBoxes says what it changed.
+  void LeaveShowingToHost() { m_bHostShows = true; }
+  void UseHostBufferAge(int age) { m_nHostAge = age; }
+  const std::vector<plat::GlPresent::Box>& ChangedBoxes() const { return m_boxes; }
   // Deletes what it keeps in the current GL context; for a context going away or a new one.
   void Release() { m_partFrames.Release(); }
 
@@ -58,6 +58,7 @@ class CFramePresenter {
   bool m_bWholeNext = true;
   bool m_bWholeOnly = false;
   bool m_bHostShows = false;
+  int m_nHostAge = 0;
   bool m_bLastWhole = true;
   long m_nLastArea = 0;
   std::vector<DamageRect> m_rects;
