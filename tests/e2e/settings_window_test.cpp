@@ -272,7 +272,9 @@ TEST_F(SettingsWindowTest, AFilePickThatDoesNotDecodeIsRefusedWithItsReason) {
       Focus(chooser.id);
       Keys({"Return"});
     }
-    ASSERT_TRUE(s_.WaitForNoWindow("Add Pictures", Ms{3000}));
+    const bool closed = s_.WaitForNoWindow("Add Pictures", Ms{3000});
+    if (!closed) s_.Screenshot("chooser-left-open");
+    ASSERT_TRUE(closed) << "the chooser stayed open after the path and Return";
     if (path == broken) {
       Answer("Not Added", "Return");
       EXPECT_TRUE(s_.WaitForNoWindow("Not Added", Ms{5000}));

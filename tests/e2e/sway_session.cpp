@@ -443,4 +443,39 @@ bool SwaySession::Type(const std::string& text) {
   return RunAsUser({"wtype", text}, nullptr, Ms{10000});
 }
 
+bool SwaySession::Pointer(const std::vector<std::string>& args) {
+  if (pointerClient_.empty()) {
+    const std::string copy = CopyProgram(QF_WAYLAND_POINTER_CLIENT);
+    // One pointer device stays for the session: without it the seat loses its pointer, and the
+    // clients theirs, whenever a command's own device goes away.
+    if (copy.empty() || Launch({copy, "hold"}) <= 0) return false;
+    const auto deadline = Clock::now() + kStartTimeout;
+    for (std::string seats; !Msg({"-t", "get_seats", "--raw"}, &seats) ||
+                            seats.find("\"pointer\"") == std::string::npos;) {
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(Ms{50});
+    }
+    pointerClient_ = copy;
+  }
+  int width = 0, height = 0;
+  for (const OutputInfo& o : Outputs()) {
+    width = std::max(width, o.x + o.width);
+    height = std::max(height, o.y + o.height);
+  }
+  if (width <= 0 || height <= 0) return false;
+  // The client's arguments: the command, the point, the layout's size, then the button.
+  std::vector<std::string> argv{
+      pointerClient_, args[0], args[1], args[2], std::to_string(width), std::to_string(height)};
+  argv.insert(argv.end(), args.begin() + 3, args.end());
+  return RunAsUser(argv, nullptr, Ms{10000});
+}
+
+bool SwaySession::MoveMouse(int x, int y) {
+  return Pointer({"move", std::to_string(x), std::to_string(y)});
+}
+
+bool SwaySession::Click(int x, int y, const std::string& button) {
+  return Pointer({"click", std::to_string(x), std::to_string(y), button});
+}
+
 }  // namespace e2e

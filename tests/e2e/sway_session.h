@@ -96,6 +96,10 @@ class SwaySession {
   // Input as a keyboard gives it, through the virtual keyboard: a key by its name, or text.
   bool Key(const std::string& keysym);
   bool Type(const std::string& text);
+  // The pointer, through a virtual pointer that stays in the seat from the first use on: to
+  // (x, y) of the outputs' layout, and a click there of "left" or "right".
+  bool MoveMouse(int x, int y);
+  bool Click(int x, int y, const std::string& button);
 
   std::string ArtifactPath(const std::string& suffix) const;
 
@@ -109,6 +113,9 @@ class SwaySession {
   void CannotRun(const std::string& why);
   // grim's picture of one output or all, in `format`, into the file `path`.
   bool Grab(const std::string& format, const std::string& output, const std::string& path);
+  bool Pointer(const std::vector<std::string>& args);
+
+  std::string pointerClient_;  // the copy the user runs, once the pointer is in the seat
 
   std::string error_;
   bool cannotRun_ = false;

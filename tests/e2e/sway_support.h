@@ -41,6 +41,17 @@ inline bool WaitUntil(const std::function<bool()>& done, Ms timeout = kStartTime
   return true;
 }
 
+// The user's settings file with `text`, in the folder the program reads it from, owned by the
+// user; its path, or "" when it could not be written.
+inline std::string WriteUserSettings(SwaySession& s, const std::string& text) {
+  const std::string folder = s.ConfigDir() + "/quillfin";
+  const std::string path = folder + "/QuillfinScrSet.ini";
+  if (mkdir(folder.c_str(), 0700) != 0 || !WriteFile(path, text)) return "";
+  if (chown(folder.c_str(), s.uid(), s.gid()) != 0 || chown(path.c_str(), s.uid(), s.gid()) != 0)
+    return "";
+  return path;
+}
+
 // Starts a terminal whose window sway shows; its pid, or -1.
 inline pid_t StartTerminal(SwaySession& s, const std::string& appId) {
   s.SetEnv("LANG", "C.UTF-8");  // foot wants a UTF-8 locale
@@ -80,16 +91,8 @@ inline bool LaunchHandedOver(SwaySession& s, const std::function<void(int fd)>& 
   return true;
 }
 
-// The user's settings file, in the folder the program reads it from, owned by the user; its
-// path, or "" when it cannot be written.
-inline std::string WriteUserSettings(SwaySession& s) {
-  const std::string folder = s.ConfigDir() + "/quillfin";
-  const std::string path = folder + "/QuillfinScrSet.ini";
-  if (mkdir(folder.c_str(), 0700) != 0 || !WriteFile(path, UserSettings())) return "";
-  if (chown(folder.c_str(), s.uid(), s.gid()) != 0 || chown(path.c_str(), s.uid(), s.gid()) != 0)
-    return "";
-  return path;
-}
+// The usual user settings file (UserSettings()), written as above.
+inline std::string WriteUserSettings(SwaySession& s) { return WriteUserSettings(s, UserSettings()); }
 
 inline std::string Describe(const PictureFacts& f) {
   return "mean luma " + std::to_string(f.meanLuma) + ", white " + std::to_string(f.whiteFraction) +

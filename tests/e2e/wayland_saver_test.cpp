@@ -114,7 +114,7 @@ class WaylandSaver : public ::testing::TestWithParam<EndCase> {};
 TEST_P(WaylandSaver, CoversEveryOutputTheBarAndAWindowAndEnds) {
   SwaySession s(2, kWidth, kHeight);
   START_SWAY(s);
-  const std::string settings = WriteUserSettings(s);
+  const std::string settings = e2e::WriteUserSettings(s, e2e::UserSettings());
   ASSERT_NE(settings, "");
   ASSERT_GT(StartTerminal(s, "qf-under"), 0);
   s.Screenshot("before");
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Sway, WaylandSaver,
 TEST(WaylandWallpaper, ShowsAroundAWindowInFrontAndOutlastsAKey) {
   SwaySession s(2, kWidth, kHeight, false);
   START_SWAY(s);
-  const std::string settings = WriteUserSettings(s);
+  const std::string settings = e2e::WriteUserSettings(s, e2e::UserSettings());
   ASSERT_NE(settings, "");
   Aquarium wallpaper(s, {"--wallpaper", "--fish", "12"});
   ASSERT_GT(wallpaper.pid(), 0);

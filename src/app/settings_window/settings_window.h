@@ -26,6 +26,7 @@ class SettingsWindow {
     GtkListStore* store = nullptr;
     GtkWidget* view = nullptr;
     bool music = false;
+    std::string pickedFolder;  // where the last pick of this page was made; "" before one
   };
 
   GtkWidget* BuildFishPage();

@@ -14,6 +14,7 @@
 #include "platform/os/open_url.h"
 #include "platform/os/term_signals.h"
 #include "platform/toolkit/cursor.h"
+#include "platform/toolkit/screen.h"
 #include "platform/toolkit/window.h"
 #include "platform/toolkit/x_error_guard.h"
 
@@ -128,6 +129,10 @@ bool App::StartVideo() {
   // SDL suspends the X screensaver and resets its idle time every 30 seconds.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // SDL's Wayland driver has no window surfaces but the textures of a renderer: without them
+  // no menu, dialog or box could paint there. Each renderer makes its own context current as
+  // it presents; the GL windows make theirs current before they draw.
+  if (Screen::IsWayland()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
   // Such a driver only when the user names it (the tests do).
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -337,7 +342,11 @@ void App::DestroyOwnedBy(Window* owner) {
 
 void App::Activate(Window* top) {
   if (!top || !top->IsCreated()) return;
-  if (SDL_Window* native = top->NativeWindow()) {
+  // A Wayland compositor that gave a window the keyboard has it in front already; asking it
+  // again (an activation token, which comes back a moment later) outlives a box closed at
+  // once, and sway 1.7 then crashes on the activation of the window that is no longer there.
+  SDL_Window* native = top->NativeWindow();
+  if (native && !(Screen::IsWayland() && SDL_GetKeyboardFocus() == native)) {
     SDL_RaiseWindow(native);
     // Without a window manager nobody hands the keyboard back when a dialog or menu that
     // had it goes away, and X then drops every key; so take it explicitly.
@@ -571,6 +580,12 @@ void App::TranslateMouse(const SDL_Event& e) {
     screen.y += e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
   } else {
     SDL_GetGlobalMouseState(&screen.x, &screen.y);
+  }
+  // Wayland tells no window where it is on the screen: the pointer over another window of ours
+  // than the one holding the capture is outside that one, wherever the compositor put the two.
+  if (capture_ && top && top != capture_->TopLevel() && Screen::IsWayland()) {
+    const Rect away = capture_->TopLevel()->WindowRect();
+    screen = {away.left - 1, away.top - 1};
   }
   Window* target = capture_ ? capture_ : (top ? HitTest(top, screen) : nullptr);
   if (!target) return;

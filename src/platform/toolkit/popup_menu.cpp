@@ -24,7 +24,8 @@ class MenuWindow : public Window {
  public:
   MenuWindow(PopupMenu& menu, uint32_t flags) : menu_(menu), flags_(flags) {}
 
-  bool Open(int x, int y) {
+  // The owner's window is the menu's parent where the compositor places the menu (Wayland).
+  bool Open(int x, int y, Window* owner) {
     const Size size = menu_.Layout(&boxes_);
     int left = x, top = y;
     const Rect screen = Screen::Bounds();
@@ -32,8 +33,8 @@ class MenuWindow : public Window {
       left = std::max(screen.left, left - size.cx);
     if (!screen.IsEmpty() && top + size.cy > screen.bottom)
       top = std::max(screen.top, top - size.cy);
-    if (!Create("", 0, Rect{left, top, left + size.cx, top + size.cy}, nullptr, 0,
-                kExStylePopupMenu | kExStyleTopmost))
+    if (!Create("", 0, Rect{left, top, left + size.cx, top + size.cy},
+                Screen::IsWayland() ? owner : nullptr, 0, kExStylePopupMenu | kExStyleTopmost))
       return false;
     ShowWindow(ShowCommand::kShowNoActivate);
     if (!NativeWindow()) return false;
@@ -260,7 +261,7 @@ uint32_t PopupMenu::TrackPopupMenu(uint32_t flags, int x, int y, Window* owner) 
   uint32_t chosen = 0;
   {
     MenuWindow window(*this, flags);
-    if (window.Open(x, y)) {
+    if (window.Open(x, y, owner)) {
       app->RunModalLoop(window);
       chosen = window.chosen();
     }

@@ -43,6 +43,11 @@ Rect Screen::Bounds() {
 int Screen::Width() { return Bounds().Width(); }
 int Screen::Height() { return Bounds().Height(); }
 
+bool Screen::IsWayland() {
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver && SDL_strcmp(driver, "wayland") == 0;
+}
+
 void Screen::SetOffscreenSize(int width, int height) {
   g_offscreenWidth = width;
   g_offscreenHeight = height;

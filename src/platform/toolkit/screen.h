@@ -22,6 +22,9 @@ class Screen {
   static int Height();
   // Rendering with no display at all (an offscreen GL context) uses this size instead.
   static void SetOffscreenSize(int width, int height);
+  // Whether SDL shows the windows through a Wayland compositor, which tells a program neither
+  // where its windows are nor lets it place them: the compositor puts every window itself.
+  static bool IsWayland();
 };
 
 }  // namespace plat

@@ -9,14 +9,6 @@
 #include "platform/toolkit/wm_state.h"
 
 namespace plat {
-namespace {
-
-bool IsWaylandDriver() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && SDL_strcmp(driver, "wayland") == 0;
-}
-
-}  // namespace
 
 bool TopWindow::LoadWindow(int resourceId, const std::string& title, uint32_t style,
                            Window* parent) {
@@ -45,7 +37,7 @@ SDL_Window* TopWindow::CreateNativeWindow(bool openGl) {
   // Wayland has no property to set beforehand: the xdg-shell full-screen state is asked for
   // by SDL's own flag, on the output that holds the frame's rectangle. The compositor then
   // gives the frame that output's size, above its panels; no display mode changes.
-  if (!IsWindowed() && IsWaylandDriver()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!IsWindowed() && Screen::IsWayland()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const Rect r = WindowRect();
   SDL_Window* window =
       SDL_CreateWindow(Text().c_str(), r.left, r.top, r.Width() > 0 ? r.Width() : 1,

@@ -240,8 +240,17 @@ bool Window::Realize(bool openGl) {
 
 SDL_Window* Window::CreateNativeWindow(bool openGl) {
   uint32_t flags = SDL_WINDOW_HIDDEN;
-  if (openGl) flags |= SDL_WINDOW_OPENGL;
-  if (exStyle_ & kExStylePopupMenu) {
+  // On Wayland SDL keeps a window's surface in a GL renderer of its own, which makes a window
+  // that is not a GL one again (a new toplevel, without its parent) the first time it paints.
+  if (openGl || Screen::IsWayland()) flags |= SDL_WINDOW_OPENGL;
+  // SDL 2.26 makes its menus and tooltips xdg popups on Wayland, with a positioner that lacks
+  // the size and anchor every compositor requires: the compositor ends the connection at once.
+  // There they are borderless windows of their owner instead, which the compositor shows above
+  // it (over a full-screen owner too) where it chooses.
+  const bool popup = exStyle_ & (kExStylePopupMenu | kExStyleToolTip);
+  if (popup && Screen::IsWayland()) {
+    flags |= SDL_WINDOW_BORDERLESS;
+  } else if (exStyle_ & kExStylePopupMenu) {
     flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS;
   } else if (exStyle_ & kExStyleToolTip) {
     flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS;
@@ -286,6 +295,10 @@ void Window::ShowWindow(ShowCommand cmd) {
   if (!wasVisible) {
     SendMessage(kMsgShowWindow, 1);
     SDL_ShowWindow(native_);
+    // A Wayland toplevel exists from its show on, and a new one with every show: only then can
+    // it name its owner's as its parent (Realize's call could not).
+    if (owner_ && owner_->native_ && Screen::IsWayland())
+      SDL_SetWindowModalFor(native_, owner_->native_);
     Invalidate();
   }
   if (cmd == ShowCommand::kShowMaximized && !glDrawable_) SDL_MaximizeWindow(native_);
