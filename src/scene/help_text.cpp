@@ -131,9 +131,11 @@ void DrawHelpText() {
     PrintOutline("%s", line.text);
     glPopMatrix();
     // The rasteriser holds every triangle it was given since the last flush until it draws
-    // them; handing each line over on its own keeps that store to one line's worth (a flush
-    // changes no pixel, and four a frame cost nothing measurable).
-    glFlush();
+    // them, and llvmpipe keeps a drawn batch's memory until it reuses that batch: a flush alone
+    // starts a new batch while the last is still being drawn, so the four lines' batches were
+    // all held at once. Waiting for each line to be drawn lets the next one reuse its batch,
+    // which keeps the store to one line's worth (a wait changes no pixel).
+    glFinish();
   }
   glPopAttrib();
 }
