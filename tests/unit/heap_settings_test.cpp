@@ -17,6 +17,9 @@ void* Touched(std::size_t bytes) {
 }
 
 TEST(HeapSettings, LargeBlocksGetPagesOfTheirOwnAfterALargerOneIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator stands in for glibc's";
+#endif
   plat::KeepLargeBlocksInOwnPages();
   // Left to itself, glibc takes the size of a freed block of its own pages as the new
   // threshold, and the next blocks below it come from the heap.
