@@ -15,6 +15,7 @@
 #include "app/saver_windows_app.h"
 #include "embedded_resources.h"
 #include "fish/fish_detail.h"
+#include "platform/os/heap_settings.h"
 #include "platform/os/log.h"
 #include "platform/os/program_path.h"
 #include "platform/os/term_signals.h"
@@ -28,6 +29,7 @@ constexpr const char* kSettingsProgram = "quillfin-settings";
 }
 
 int main(int argc, char** argv) {
+  plat::KeepLargeBlocksInOwnPages();
   // Before any file or folder is made, so that a signal at any moment ends the program without
   // leaving one behind.
   plat::EndOnTermSignals();

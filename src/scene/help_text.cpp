@@ -125,15 +125,23 @@ void DrawHelpText() {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  for (const HelpLine& line : kHelpLines) {
+  for (int n = 0; n < kHelpLineCount; ++n) {
+    const HelpLine& line = kHelpLines[n];
     glPushMatrix();
     glTranslatef(line.x, line.y, line.z);
     PrintOutline("%s", line.text);
     glPopMatrix();
     // The rasteriser holds every triangle it was given since the last flush until it draws
-    // them; handing each line over on its own keeps that store to one line's worth (a flush
-    // changes no pixel, and four a frame cost nothing measurable).
-    glFlush();
+    // them, and llvmpipe keeps a drawn batch's memory until it reuses that batch, starting a
+    // new one whenever the last is still being drawn: with a flush after each line, the four
+    // lines' batches were all held at once. So each line is handed over at once, to be drawn
+    // while the next one is set up, and after every second line the text waits for both:
+    // two lines' worth at most, for a short wait (neither changes a pixel).
+    if (n % 2 == 1 || n + 1 == kHelpLineCount) {
+      glFinish();
+    } else {
+      glFlush();
+    }
   }
   glPopAttrib();
 }
