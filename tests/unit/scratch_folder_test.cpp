@@ -120,10 +120,11 @@ TEST(ScratchFolder, SweepRemovesOnlyOurFoldersWhoseOwnerIsGone) {
     bool goes;
   };
   const Case cases[] = {
-      {"quillfin-Ab3dE9", true, 0, true},       // its lock is free: the owner is gone
-      {"quillfin-Zz0000", true, 3600, true},    //   however young or old
-      {"quillfin-young1", false, 5, false},     // no lock yet, and young: maybe still starting
-      {"quillfin-oldone", false, 61, true},     // no lock, and older than 60 s
+      {"quillfin-Ab3dE9", true, 0, true},     // its lock is free: the owner is gone
+      {"quillfin-Zz0000", true, 3600, true},  //   however young or old
+      {"quillfin-young1", false, 5, false},   // no lock yet, and young: maybe still starting
+      // No lock, and older than 60 s; by 2, as the sweep reads a coarse clock in whole seconds.
+      {"quillfin-oldone", false, 62, true},
       {"quillfin-abc12", true, 3600, false},    // not our pattern: too short
       {"quillfin-abc1234", true, 3600, false},  //   too long
       {"quillfin-ab_c12", true, 3600, false},   //   not letters and digits
