@@ -18,7 +18,8 @@ class CScenePictures {
   };
 
   CScenePictures() = default;
-  // Waits for the thread, so nothing is left unpacking into the folder once this is gone.
+  // Waits for the thread, so nothing is left unpacking into the folder once this is gone, and
+  // hands the memory the thread's pictures took back to the system.
   ~CScenePictures();
   CScenePictures(const CScenePictures&) = delete;
   CScenePictures& operator=(const CScenePictures&) = delete;
@@ -36,4 +37,5 @@ class CScenePictures {
  private:
   std::string m_folder;
   std::future<Files> m_ahead;
+  bool m_bRanAhead = false;  // a thread was started
 };
