@@ -12,12 +12,15 @@
 #include "dialogs/custom_background_dlg.h"
 #include "dialogs/custom_music_dlg.h"
 #include "platform/gl/gl_renderer_probe.h"
+#include "platform/gl/outline_font.h"
+#include "platform/os/folders.h"
 #include "platform/os/log.h"
 #include "platform/toolkit/app.h"
 #include "platform/toolkit/cursor.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/screen.h"
 #include "res/app_strings.h"
+#include "scene/scene_pictures.h"
 #include "settings/settings.h"
 
 namespace {
@@ -52,6 +55,13 @@ int CAquariumView::OnCreate(const plat::CreateStruct& cs) {
 }
 
 void CAquariumView::InitScene() {
+  // The built-in pictures and the help text's face need no GL: they are unpacked and looked
+  // up while the driver loads below; the pictures are waited for before this returns,
+  // whatever happens, and the face when the scene opens it.
+  plat::OutlineFont::FindFaceAhead();
+  CScenePictures pictures;
+  const std::string folder = plat::Folders::PlatformFolder();
+  if (!folder.empty() && !plat::Folders::TempPath().empty()) pictures.UnpackAhead(folder);
   m_pDC.reset(new (std::nothrow) plat::GlDrawable(*this));
   if (!SetupPixelFormat()) return;
   // Without a context every GL call below simply does nothing.
@@ -64,7 +74,7 @@ void CAquariumView::InitScene() {
   const plat::Rect client = TopLevel()->ClientRect();
   const int width = client.IsEmpty() ? plat::Screen::Width() : client.Width();
   const int height = client.IsEmpty() ? plat::Screen::Height() : client.Height();
-  if (!m_driver.Build(width, height, SceneRole::kInteractive)) {
+  if (!m_driver.Build(width, height, SceneRole::kInteractive, &pictures)) {
     plat::MessageBox::Show(this, res::kTempPathError, res::kErrorCaption);
     return;
   }

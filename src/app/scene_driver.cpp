@@ -46,7 +46,7 @@ ClientProjection ProjectionForClientSize(int cx, int cy) {
   return {cx, cy, static_cast<double>(cx) / cy};
 }
 
-bool CSceneDriver::Build(int width, int height, SceneRole role) {
+bool CSceneDriver::Build(int width, int height, SceneRole role, CScenePictures* pictures) {
   m_presenter.Release();  // a new context: what the last one answered does not hold
   m_bShowHelp = role == SceneRole::kInteractive ? 1 : 0;
   // The settings file is read by the first scene a process builds (a further display's finds
@@ -65,7 +65,7 @@ bool CSceneDriver::Build(int width, int height, SceneRole role) {
   CAquariumScene::Role sceneRole = CAquariumScene::Role::kPrimary;
   if (role == SceneRole::kExtraDisplay) sceneRole = CAquariumScene::Role::kOtherDisplay;
   if (role == SceneRole::kSaver) sceneRole = CAquariumScene::Role::kSaver;
-  const bool built = m_scene.BuildScene(width, height, CurrentSceneSettings(), sceneRole);
+  const bool built = m_scene.BuildScene(width, height, CurrentSceneSettings(), sceneRole, pictures);
   if (role == SceneRole::kSaver) m_scene.SkipFirstFrameFog();
   return built;
 }

@@ -36,8 +36,9 @@ class CSceneDriver {
   // Builds the scene for a view of width x height pixels in the current context, as `role`
   // asks, with the settings as the file gives them. False when the temporary folder is
   // missing (never for a saver copy, whose scene is built whole in any case): the host says
-  // so, and the frames show what needs none of the rest.
-  bool Build(int width, int height, SceneRole role);
+  // so, and the frames show what needs none of the rest. The built-in pictures come from
+  // `pictures` when given (see CAquariumScene::BuildScene).
+  bool Build(int width, int height, SceneRole role, CScenePictures* pictures = nullptr);
   // The settings the scene draws with from the next frame on (the Fish Settings dialog applied
   // its counts).
   void UseSettings(const SceneSettings& settings) { m_scene.UseSettings(settings); }

@@ -19,6 +19,8 @@ constexpr std::size_t kScalerSlackRows = 2;
 
 // The smallest power of two not below min(side, cap), and at least 2. Integer arithmetic
 // keeps exact powers of two mapping to themselves.
+bool IsPowerOfTwo(int side) { return side > 0 && (side & (side - 1)) == 0; }
+
 int PowerOfTwoSide(int side, int cap) {
   int m = std::min(side, cap);
   int p = 2;
@@ -55,14 +57,70 @@ void LoadMipmappedTexture(const std::string& path, unsigned int& texture) {
 
 void LoadMipmappedTextureFromMemory(const std::uint8_t* data, std::size_t size,
                                     unsigned int& texture) {
+  UploadMipmapChain(BuildMipmapChain(data, size), texture);
+}
+
+MipmapChain BuildMipmapChain(const std::uint8_t* data, std::size_t size) {
+  MipmapChain chain;
+  BmpInfoHeader header;
+  chain.rgba = RgbToRgba(ParseBmpRgb(data, size, header));
+  if (chain.rgba.empty()) return chain;
+  chain.width = header.biWidth;
+  chain.height = header.biHeight;
+  chain.rgba.resize(chain.rgba.size() + kScalerSlackRows * 4 * header.biWidth, 0);
+  if (!IsPowerOfTwo(chain.width) || !IsPowerOfTwo(chain.height)) return chain;
+  // GLU's own box filter for unsigned bytes, level by level: each texel the rounded mean of
+  // the four below it, and once a side is 1, the truncated mean of the two.
+  const std::uint8_t* from = chain.rgba.data();
+  for (int w = chain.width, h = chain.height; w > 1 || h > 1;) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<std::uint8_t> level(static_cast<std::size_t>(nw) * nh * 4);
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::uint8_t* to = level.data();
+    for (int y = 0; y < nh; ++y) {
+      for (int x = 0; x < nw; ++x) {
+        for (int k = 0; k < 4; ++k) {
+          if (w > 1 && h > 1) {
+            const std::uint8_t* t = from + 2 * y * row + 8 * x + k;
+            *to++ = static_cast<std::uint8_t>((t[0] + t[4] + t[row] + t[row + 4] + 2) / 4);
+          } else if (h == 1) {
+            const std::uint8_t* t = from + 8 * x + k;
+            *to++ = static_cast<std::uint8_t>((t[0] + t[4]) / 2);
+          } else {
+            const std::uint8_t* t = from + 2 * y * row + k;
+            *to++ = static_cast<std::uint8_t>((t[0] + t[row]) / 2);
+          }
+        }
+      }
+    }
+    chain.smaller.push_back(std::move(level));
+    from = chain.smaller.back().data();
+    w = nw;
+    h = nh;
+  }
+  return chain;
+}
+
+void UploadMipmapChain(const MipmapChain& chain, unsigned int& texture) {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  BmpInfoHeader header;
-  std::vector<std::uint8_t> rgba = RgbToRgba(ParseBmpRgb(data, size, header));
-  if (!rgba.empty()) rgba.resize(rgba.size() + kScalerSlackRows * 4 * header.biWidth, 0);
-  if (!rgba.empty())
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, header.biWidth, header.biHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                      rgba.data());
+  GLint max = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+  if (!chain.rgba.empty() && !chain.smaller.empty() && chain.width <= max && chain.height <= max) {
+    // The levels gluBuild2DMipmaps would make of this picture, as it uploads them.
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, chain.width, chain.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 chain.rgba.data());
+    int w = chain.width, h = chain.height;
+    for (std::size_t i = 0; i < chain.smaller.size(); ++i) {
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 4, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   chain.smaller[i].data());
+    }
+  } else if (!chain.rgba.empty()) {
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, chain.width, chain.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      chain.rgba.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   // The minifying filter is set twice, and the second one is in force. The first is the plain

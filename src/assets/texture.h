@@ -26,6 +26,18 @@ void LoadMipmappedTextureFromMemory(const std::uint8_t* data, std::size_t size,
                                     unsigned int& texture);
 void LoadTextureFromMemory(const std::uint8_t* data, std::size_t size, unsigned int& texture);
 
+// LoadMipmappedTextureFromMemory in two halves: the picture decoded and, where both its sides
+// are powers of two, its smaller levels built as gluBuild2DMipmaps builds them, with no GL, so
+// on any thread; then the upload, with the GL context current, of what gluBuild2DMipmaps would
+// upload (another size goes through gluBuild2DMipmaps itself).
+struct MipmapChain {
+  int width = 0, height = 0;       // level 0's sides
+  std::vector<std::uint8_t> rgba;  // level 0, empty for a missing or damaged picture
+  std::vector<std::vector<std::uint8_t>> smaller;  // levels 1 to 1 x 1, when built
+};
+MipmapChain BuildMipmapChain(const std::uint8_t* data, std::size_t size);
+void UploadMipmapChain(const MipmapChain& chain, unsigned int& texture);
+
 // The side cap of LoadTexture: GL_MAX_TEXTURE_SIZE, lowered to 512.
 int TextureSizeCap();
 // Uploads the picture at `path` into the bound texture, sides capped at `cap`.

@@ -9,9 +9,9 @@
 #include "assets/built_in_picture.h"
 #include "platform/os/folders.h"
 #include "platform/os/log.h"
-#include "res/resource_ids.h"
 #include "scene/backdrop_picture.h"
 #include "scene/help_text.h"
+#include "scene/scene_pictures.h"
 #include "scene/screen_projection.h"
 #include "settings/scene_settings.h"
 #include "settings/windows_folder.h"
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kWarmupFrames = 50;  // fish join one per frame up to this many
-constexpr int kFishTextures = 12;  // textures tried; the program carries res::kFishPictureCount
 
 void DeleteTexture(unsigned int& texture) {
   glDeleteTextures(1, &texture);  // 0 is passed over
@@ -40,7 +39,8 @@ void CAquariumScene::ComputeSceneBounds(int width, int height) {
   m_sceneBox = SceneBoxForScreen(m_nViewWidth, m_nViewHeight);
 }
 
-bool CAquariumScene::BuildScene(int width, int height, const SceneSettings& settings, Role role) {
+bool CAquariumScene::BuildScene(int width, int height, const SceneSettings& settings, Role role,
+                                CScenePictures* pictures) {
   m_bBuilt = true;
   m_settings = settings;
   m_bHasFont = role != Role::kOtherDisplay;
@@ -56,12 +56,11 @@ bool CAquariumScene::BuildScene(int width, int height, const SceneSettings& sett
   // pictures come from memory when there is nowhere to unpack them.
   if (role != Role::kSaver && plat::Folders::TempPath().empty()) return false;
 
-  LoadBuiltInPicture(res::kBackdropPicture, folder, "BackGround0", BuiltInTexture::kMipmapped,
-                     m_texBackdrop);
-  for (int i = 0; i < kFishTextures; ++i) {
-    LoadBuiltInPicture(res::kFishPicture0 + i, folder, "fish" + std::to_string(i),
-                       BuiltInTexture::kSingleLevel, m_texFish[i]);
-  }
+  const CScenePictures::Files files =
+      pictures != nullptr ? pictures->Take(folder) : CScenePictures::Unpack(folder);
+  UploadMipmapChain(files.backdrop, m_texBackdrop);
+  for (int i = 0; i < CScenePictures::kFishPictures; ++i)
+    UploadBuiltInPicture(files.fish[i], BuiltInTexture::kSingleLevel, m_texFish[i]);
 
   // The user's own picture replaces the reef's image once, here: the frames draw whatever the
   // sheet's texture holds.

@@ -12,6 +12,8 @@
 #include "scene/scene_gl.h"
 #include "settings/scene_settings.h"
 
+class CScenePictures;
+
 // The aquarium: the fish, the three bubble systems, the backdrop net, the textures, the phases
 // and the help-frame counter. It holds no window and no cursor, and reads no settings file.
 // Whoever drives it (the scene driver, a test, the benchmark) makes a GL context current, gives
@@ -51,9 +53,11 @@ class CAquariumScene {
   // (BackdropPicture) replaces the reef's image on the sheet when the sheet is shown.
   //
   // A built-in picture that cannot be unpacked into the platform folder (none, read-only or
-  // full) is read from the program's memory instead.
+  // full) is read from the program's memory instead. With `pictures`, the pictures are taken
+  // from there (unpacked ahead where they were), otherwise unpacked here.
   enum class Role { kPrimary, kOtherDisplay, kSaver };
-  bool BuildScene(int width, int height, const SceneSettings& settings, Role role = Role::kPrimary);
+  bool BuildScene(int width, int height, const SceneSettings& settings, Role role = Role::kPrimary,
+                  CScenePictures* pictures = nullptr);
   // The settings the next steps and drawings use (the Fish Settings dialog changed the counts).
   void UseSettings(const SceneSettings& settings) { m_settings = settings; }
   const SceneSettings& Settings() const { return m_settings; }

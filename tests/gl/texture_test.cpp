@@ -5,10 +5,13 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "../support/bmp_builder.h"
 #include "../support/temp_home.h"
+#include "assets/bmp_reader.h"
 #include "offscreen_gl.h"
 
 namespace {
@@ -181,6 +184,83 @@ TEST_F(TextureTest, MipmappedTextureMakesOnlyPureBlackTransparent) {
   EXPECT_EQ(texels[4 + 3], 255);  // ... and is opaque
   EXPECT_EQ(texels[8 + 0], 120);
   EXPECT_EQ(texels[8 + 3], 255);
+}
+
+// Every level of the bound texture, as RGBA bytes, with its internal format.
+struct LevelTexels {
+  GLint internalFormat = 0;
+  Level size;
+  std::vector<std::uint8_t> rgba;
+  bool operator==(const LevelTexels& o) const {
+    return internalFormat == o.internalFormat && size.width == o.size.width &&
+           size.height == o.size.height && rgba == o.rgba;
+  }
+};
+std::vector<LevelTexels> BoundLevels() {
+  std::vector<LevelTexels> levels;
+  for (int i = 0;; ++i) {
+    LevelTexels l;
+    l.size = BoundLevel(i);
+    if (l.size.width == 0) break;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, i, GL_TEXTURE_INTERNAL_FORMAT, &l.internalFormat);
+    l.rgba.resize(static_cast<std::size_t>(l.size.width) * l.size.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, i, GL_RGBA, GL_UNSIGNED_BYTE, l.rgba.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    levels.push_back(std::move(l));
+  }
+  return levels;
+}
+
+// Every value from 0 to 255 in every channel, with neighbours far apart, so that each sum of
+// four (or two) and its rounding shows.
+Colour Noise(int x, int y) {
+  const unsigned v = static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u;
+  return {static_cast<std::uint8_t>(v >> 3), static_cast<std::uint8_t>(v >> 11),
+          static_cast<std::uint8_t>(v >> 19), 0};
+}
+
+// The levels the mipmapped loader builds itself are gluBuild2DMipmaps's, texel for texel, at
+// every level of every shape of power-of-two sides (the backdrop's 1024 x 512, square, wide,
+// tall, one row, one column, one texel), and a picture of other sides is what
+// gluBuild2DMipmaps makes of it. The texture's state ends the same either way.
+TEST_F(TextureTest, MipmapLevelsAreGluBuild2DMipmapsOwn) {
+  const struct {
+    int width, height;
+  } sizes[] = {{1024, 512}, {64, 64}, {8, 2}, {2, 8}, {16, 1}, {1, 16}, {1, 1}, {6, 4}, {100, 37}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const std::vector<std::uint8_t> bmp = testbmp::Make(size.width, size.height, 24, Noise);
+    GLuint ours = 0;
+    LoadMipmappedTextureFromMemory(bmp.data(), bmp.size(), ours);
+    const std::vector<LevelTexels> built = BoundLevels();
+    GLint minFilter = 0, wrapT = 0, unpackAlignment = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+
+    GLuint theirs = 0;
+    glGenTextures(1, &theirs);
+    glBindTexture(GL_TEXTURE_2D, theirs);
+    BmpInfoHeader header;
+    std::vector<std::uint8_t> rgba = RgbToRgba(ParseBmpRgb(bmp.data(), bmp.size(), header));
+    ASSERT_FALSE(rgba.empty());
+    rgba.resize(rgba.size() + 2 * 4 * size.width, 0);  // the scaler's slack rows
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      rgba.data());
+    const std::vector<LevelTexels> glu = BoundLevels();
+
+    ASSERT_FALSE(glu.empty());
+    EXPECT_EQ(built.size(), glu.size());
+    for (std::size_t i = 0; i < std::min(built.size(), glu.size()); ++i)
+      EXPECT_TRUE(built[i] == glu[i]) << "level " << i;
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(wrapT, GL_REPEAT);
+    EXPECT_EQ(unpackAlignment, 4);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteTextures(1, &ours);
+    glDeleteTextures(1, &theirs);
+  }
 }
 
 TEST_F(TextureTest, MissingOrDamagedFilesGiveImagelessTextures) {

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "platform/os/no_bus_autolaunch.h"
+
 namespace plat {
 namespace {
 
@@ -159,6 +161,7 @@ bool ForeignWindow::StartVideo(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const NoBusAutolaunch noAutolaunch;  // SDL looks for the session bus here
   if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
   *error = SDL_GetError();
   return false;

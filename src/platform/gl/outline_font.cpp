@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "platform/os/log.h"
@@ -204,7 +206,28 @@ std::string FindBoldSans() {
   return path;
 }
 
+// The face FindFaceAhead looks up, until the next default-constructed font takes it.
+std::future<std::string>& FaceFoundAhead() {
+  static std::future<std::string> s_found;
+  return s_found;
+}
+
+std::string TakeBoldSans() {
+  std::future<std::string>& ahead = FaceFoundAhead();
+  return ahead.valid() ? ahead.get() : FindBoldSans();
+}
+
 }  // namespace
+
+void OutlineFont::FindFaceAhead() {
+  std::future<std::string>& ahead = FaceFoundAhead();
+  if (ahead.valid()) return;
+  try {
+    ahead = std::async(std::launch::async, FindBoldSans);
+  } catch (const std::system_error&) {
+    ahead = {};  // the constructor looks it up itself
+  }
+}
 
 struct OutlineFont::Face {
   FT_Library library = nullptr;
@@ -259,7 +282,7 @@ constexpr FT_Int32 kLoadOutline = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOA
 OutlineFont::OutlineFont() : face_(std::make_unique<Face>()) {
   if (FT_Init_FreeType(&face_->library) != 0) face_->library = nullptr;
   if (face_->library != nullptr) {
-    for (const std::string& file : {FindBoldSans(), std::string(kFallbackFace)}) {
+    for (const std::string& file : {TakeBoldSans(), std::string(kFallbackFace)}) {
       if (face_->Open(file)) {
         path_ = file;
         break;

@@ -18,6 +18,10 @@ class OutlineFont {
   // Opens the bold sans face fontconfig prefers (DejaVu Sans Bold if it names none). When
   // no face can be opened, ok() is false and one line on standard error says so.
   OutlineFont();
+  // Starts looking up, on a thread of its own, the face the next default-constructed font
+  // opens: fontconfig (safe to use from several threads) reads its whole configuration the
+  // first time, some milliseconds that a caller can spend on something else meanwhile.
+  static void FindFaceAhead();
   // Opens exactly this font file, with the same report when it cannot.
   explicit OutlineFont(const std::string& file);
   ~OutlineFont();

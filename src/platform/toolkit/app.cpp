@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/os/log.h"
+#include "platform/os/no_bus_autolaunch.h"
 #include "platform/os/open_url.h"
 #include "platform/os/term_signals.h"
 #include "platform/toolkit/cursor.h"
@@ -128,7 +129,11 @@ bool App::StartVideo() {
   // The system's screensaver, blanking and monitor power-off go on while we run: by default
   // SDL suspends the X screensaver and resets its idle time every 30 seconds.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  {
+    // SDL connects to the session bus here; without one it would start a bus of its own.
+    const NoBusAutolaunch noAutolaunch;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  }
   // SDL's Wayland driver has no window surfaces but the textures of a renderer: without them
   // no menu, dialog or box could paint there. Each renderer makes its own context current as
   // it presents; the GL windows make theirs current before they draw.
