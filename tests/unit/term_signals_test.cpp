@@ -3,6 +3,7 @@
 // it reached.
 #include "platform/os/term_signals.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,12 +13,25 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../support/temp_home.h"
 #include "platform/os/scratch_folder.h"
 #include "platform/os/transient_files.h"
 
 namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(dir)) {
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.push_back(e->d_name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
 
 // Runs `body` in a child with the handlers set, and returns how the child ended.
 template <typename Body>
@@ -76,6 +90,36 @@ TEST(TermSignals, EndByTheSignalAfterRemovingWhatLivesOnlyNow) {
     const std::vector<unsigned char> made = ReadBytes(scratchPath);
     ASSERT_FALSE(made.empty()) << label;
     EXPECT_FALSE(Exists(std::string(made.begin(), made.end()))) << label;
+  }
+}
+
+// Pictures may be unpacked on a thread of their own while the end runs on the main thread: no
+// file that thread makes outlives the end, however the two meet.
+TEST(TermSignals, NoFileAnotherThreadMakesOutlivesTheEnd) {
+  for (int round = 0; round < 20; ++round) {
+    TempHome home;
+    const std::string folder = home.PlatformFolder();
+    const int status = StatusOfChild([&] {
+      std::thread maker([&] {
+        for (int i = 0;; ++i) {
+          const std::string path = folder + "fish" + std::to_string(i) + ".bmp";
+          const int fd = plat::TransientFiles::Open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+          if (fd >= 0) {
+            if (write(fd, "bm", 2) != 2) _exit(3);
+            close(fd);
+            unlink(path.c_str());
+            plat::TransientFiles::Forget(path);
+          }
+        }
+      });
+      // The end comes while the thread is making files (the first round at once).
+      usleep(static_cast<useconds_t>(round * 150));
+      raise(SIGTERM);
+      _exit(5);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "round " << round << ": exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{}) << "round " << round;
   }
 }
 
