@@ -115,7 +115,7 @@ bool StepHelpFrames(unsigned char& showHelp, int& helpFrames) {
   return showHelp != 0;
 }
 
-void DrawHelpText() {
+void DrawHelpText(unsigned lines) {
   // Plain extruded text in the current colour: a leftover bubble texture would only smear it.
   // Each glyph is a closed solid seen through the depth test, so a face turned away from the
   // eye is always behind one turned toward it: culling those draws the same pixels and spares
@@ -125,7 +125,9 @@ void DrawHelpText() {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  for (const HelpLine& line : kHelpLines) {
+  for (int n = 0; n < kHelpLineCount; ++n) {
+    if ((lines & (1u << n)) == 0) continue;
+    const HelpLine& line = kHelpLines[n];
     glPushMatrix();
     glTranslatef(line.x, line.y, line.z);
     PrintOutline("%s", line.text);

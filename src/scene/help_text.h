@@ -22,8 +22,10 @@ void PrintOutline(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // last hidden by expiry; `showHelp` is the F1 flag. True when the text is drawn in this frame;
 // once 200 frames have been shown, the flag and the count are cleared.
 bool StepHelpFrames(unsigned char& showHelp, int& helpFrames);
-// Draws the four lines in the camera's space, untextured, in the current colour.
-void DrawHelpText();
+// Draws the four lines in the camera's space, untextured, in the current colour; only line n
+// where bit n of `lines` is set (a frame in parts keeps the lines it does not redraw).
+constexpr unsigned kAllHelpLines = 0xFu;
+void DrawHelpText(unsigned lines = kAllHelpLines);
 
 // A box in the camera's space (the frame's modelview) around one drawn line of the help text.
 struct HelpLineBox {
