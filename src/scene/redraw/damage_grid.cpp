@@ -103,24 +103,29 @@ void DamageGrid::MarkTriangle(float ax, float ay, float bx, float by, float cx, 
     }
     return;
   }
+  // Each edge from its lower end to its upper one, with its x step per unit of y.
+  struct Edge {
+    double y0, y1, x0, x1, slope;
+  } edges[3];
+  for (int i = 0; i < 3; ++i) {
+    const int a = py[i] <= py[(i + 1) % 3] ? i : (i + 1) % 3, b = a == i ? (i + 1) % 3 : i;
+    const double dy = py[b] - py[a];
+    edges[i] = {py[a], py[b], px[a], px[b], dy > 0 ? (px[b] - px[a]) / dy : 0.0};
+  }
   uint8_t* tile = frames_[current_].tile.data();
   for (int ty = firstRow; ty <= lastRow; ++ty) {
     const double s0 = ty * kTileSize + 0.5 - kMargin,
                  s1 = ty * kTileSize + kTileSize - 0.5 + kMargin;
-    // The triangle cut to the slab s0 <= y <= s1: its corners inside and its edges' crossings.
+    // The triangle cut to the slab s0 <= y <= s1 is the edges' parts in it; each part's x
+    // extent lies at its two ends.
     double x0 = 1e300, x1 = -1e300;
-    for (int i = 0; i < 3; ++i) {
-      const int j = (i + 1) % 3;
-      if (py[i] >= s0 && py[i] <= s1) {
-        x0 = std::min(x0, px[i]);
-        x1 = std::max(x1, px[i]);
-      }
-      for (double edge : {s0, s1}) {
-        if ((py[i] < edge) == (py[j] < edge) || py[i] == py[j]) continue;
-        const double x = px[i] + (edge - py[i]) * (px[j] - px[i]) / (py[j] - py[i]);
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-      }
+    for (const Edge& e : edges) {
+      if (e.y1 < s0 || e.y0 > s1) continue;
+      const double xa = e.x0 + (std::max(s0, e.y0) - e.y0) * e.slope;
+      const double xb = e.y1 > e.y0 ? e.x0 + (std::min(s1, e.y1) - e.y0) * e.slope
+                                    : e.x1;  // a level edge: both its ends
+      x0 = std::min({x0, xa, xb});
+      x1 = std::max({x1, xa, xb});
     }
     if (x0 > x1) continue;
     const double from = std::ceil(x0 - kMargin - 0.5), to = std::floor(x1 + kMargin - 0.5);
