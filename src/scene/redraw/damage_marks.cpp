@@ -118,6 +118,26 @@ void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks, bool
   // over them, and where the sheet is drawn again (the frame keeps no depth outside its
   // rectangles, so the sheet must not be drawn over kept text there).
   marks.helpMarked = helpTextChanged;
+  // The window box of a box in the camera's space; false (and the whole view) when a corner is
+  // behind the eye.
+  auto windowBox = [&](const HelpLineBox& b, float& x0, float& y0, float& x1, float& y1) {
+    for (int c = 0; c < 8; ++c) {
+      float x, y;
+      if (!view.ToWindow((c & 1) ? b.x1 : b.x0, (c & 2) ? b.y1 : b.y0, (c & 4) ? b.z1 : b.z0, x,
+                         y)) {
+        x0 = y0 = 0.0f;
+        x1 = static_cast<float>(scene.m_nViewWidth);
+        y1 = static_cast<float>(scene.m_nViewHeight);
+        return false;
+      }
+      if (c == 0 || x < x0) x0 = x;
+      if (c == 0 || x > x1) x1 = x;
+      if (c == 0 || y < y0) y0 = y;
+      if (c == 0 || y > y1) y1 = y;
+    }
+    return true;
+  };
+  for (int& count : marks.helpGlyphCount) count = 0;
   if (scene.m_bHelpShown || helpTextChanged) {
     HelpLineBox boxes[kHelpLineCount];
     HelpTextBoxes(boxes);
@@ -125,27 +145,23 @@ void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks, bool
       const HelpLineBox& b = boxes[n];
       if (scene.m_bHelpShown) minZ = std::min({minZ, b.z0, b.z1});
       float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      bool placed = true;
-      for (int c = 0; c < 8 && placed; ++c) {
-        float x, y;
-        placed = view.ToWindow((c & 1) ? b.x1 : b.x0, (c & 2) ? b.y1 : b.y0, (c & 4) ? b.z1 : b.z0,
-                               x, y);
-        if (c == 0 || x < x0) x0 = x;
-        if (c == 0 || x > x1) x1 = x;
-        if (c == 0 || y < y0) y0 = y;
-        if (c == 0 || y > y1) y1 = y;
-      }
-      if (!placed) {
-        grid.MarkAll();
-        marks.helpBoxes[n] = {0, 0, scene.m_nViewWidth, scene.m_nViewHeight};
-        continue;
-      }
+      if (!windowBox(b, x0, y0, x1, y1)) grid.MarkAll();
       const DamageRect box =
           WindowBoxAround(x0, y0, x1, y1, scene.m_nViewWidth, scene.m_nViewHeight);
-      marks.helpBoxes[n] = box;
       bool mark = helpTextChanged;
       for (int d = 0; d < marks.deepBoxCount && !mark; ++d) mark = Meet(box, marks.deepBoxes[d]);
       if (mark) grid.MarkBox(x0, y0, x1, y1);
+      if (!scene.m_bHelpShown) continue;
+      HelpLineBox glyphs[kHelpGlyphsApart];
+      const int count = HelpGlyphBoxes(n, glyphs);
+      for (int k = 0; k < count; ++k) {
+        DamageRect& g = marks.helpGlyphBoxes[n][k];
+        g = {0, 0, 0, 0};  // no ink, meets nothing
+        if (glyphs[k].x0 > glyphs[k].x1) continue;
+        windowBox(glyphs[k], x0, y0, x1, y1);
+        g = WindowBoxAround(x0, y0, x1, y1, scene.m_nViewWidth, scene.m_nViewHeight);
+      }
+      marks.helpGlyphCount[n] = count;
     }
   }
   marks.minZ = minZ;

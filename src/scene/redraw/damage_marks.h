@@ -19,10 +19,11 @@ struct FrameMarks {
   // from the copy draws the sheet again.
   DamageRect deepBoxes[kMaxFish];
   int deepBoxCount = 0;
-  // The window boxes of the help text's lines while it is shown, and whether they were marked
-  // (the text looks other than it did in the frame before); unmarked, a line is drawn only
-  // where a rectangle meets its box.
-  DamageRect helpBoxes[kHelpLineCount] = {};
+  // The window boxes of the help text's glyphs while it is shown (their count a line), and
+  // whether the text was marked (it looks other than it did in the frame before); unmarked, a
+  // glyph is drawn only where a rectangle meets its box.
+  DamageRect helpGlyphBoxes[kHelpLineCount][kHelpGlyphsApart] = {};
+  int helpGlyphCount[kHelpLineCount] = {};
   bool helpMarked = true;
   // The scene's step count when these were marked; none yet while it is ~0u.
   unsigned step = ~0u;

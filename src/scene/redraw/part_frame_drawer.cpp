@@ -27,22 +27,24 @@ void PartFrameDrawer::Draw(CAquariumScene& scene, const DamageRect* rects, int r
   scene.SetUpCamera();
   m_bCaptured = false;
   m_bLastRestored = RestoreBackdrop(scene, rects, rectCount);
-  // The lines of a text that looks as it did are kept where no rectangle meets them; but a
-  // frame that took the copy drew the layers over the whole buffer, and draws every line again.
-  unsigned helpLines = kAllHelpLines;
+  // The glyphs of a text that looks as it did are kept where no rectangle meets them; but a
+  // frame that took the copy drew the layers over the whole buffer, and draws every one again.
+  HelpTextGlyphs help = kAllHelpGlyphs;
   if (!m_marks.helpMarked && !m_bCaptured) {
-    helpLines = 0;
     for (int n = 0; n < kHelpLineCount; ++n) {
-      for (int i = 0; i < rectCount; ++i) {
-        if (Meet(m_marks.helpBoxes[n], rects[i])) {
-          helpLines |= 1u << n;
-          break;
+      help.line[n] = 0;
+      for (int k = 0; k < m_marks.helpGlyphCount[n]; ++k) {
+        for (int i = 0; i < rectCount; ++i) {
+          if (Meet(m_marks.helpGlyphBoxes[n][k], rects[i])) {
+            help.line[n] |= uint64_t{1} << k;
+            break;
+          }
         }
       }
     }
   }
   const CAquariumScene::PartFrame part{
-      rects, rectCount, m_bLastRestored, m_marks.deepBoxes, m_marks.deepBoxCount, helpLines};
+      rects, rectCount, m_bLastRestored, m_marks.deepBoxes, m_marks.deepBoxCount, help};
   scene.DrawScene(CAquariumScene::kAllLayers, &part);
 }
 
