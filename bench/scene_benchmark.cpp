@@ -716,6 +716,25 @@ int RunMeshDifference(const Options& o, SceneWindow& window) {
   return 0;
 }
 
+// The share of the view's pixels in 8 x 8 tiles where two RGB pictures of w x h differ.
+double ChangedTileShare(int w, int h, const std::vector<unsigned char>& a,
+                        const std::vector<unsigned char>& b) {
+  constexpr int kTile = 8;
+  long area = 0;
+  for (int ty = 0; ty < h; ty += kTile) {
+    for (int tx = 0; tx < w; tx += kTile) {
+      const int tw = std::min(kTile, w - tx), th = std::min(kTile, h - ty);
+      bool differs = false;
+      for (int y = ty; y < ty + th && !differs; ++y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * w + tx) * 3;
+        differs = std::memcmp(a.data() + at, b.data() + at, static_cast<std::size_t>(tw) * 3) != 0;
+      }
+      if (differs) area += static_cast<long>(tw) * th;
+    }
+  }
+  return static_cast<double>(area) / (static_cast<double>(w) * h);
+}
+
 // Draws `frames` frames both ways: as the view shows them (only what changed redrawn over the
 // last frame it showed), read back; then the same step's drawing whole, read back; every pixel
 // compared. A frame that differs is put back as the view drew it, so the next frame builds on
@@ -724,6 +743,8 @@ int CompareDamageFrames(SceneWindow& window, int frames) {
   CAquariumView& view = window.View();
   const int w = view.m_driver.m_scene.m_nViewWidth, h = view.m_driver.m_scene.m_nViewHeight;
   std::vector<unsigned char> shown(static_cast<std::size_t>(w) * h * 3), whole(shown.size());
+  std::vector<unsigned char> before;
+  std::vector<double> changedShare;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
@@ -735,12 +756,17 @@ int CompareDamageFrames(SceneWindow& window, int frames) {
     view.m_driver.m_scene.DrawScene();
     glFinish();
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, whole.data());
+    if (!before.empty()) changedShare.push_back(ChangedTileShare(w, h, before, whole));
+    before = whole;
     if (shown == whole) continue;
     if (differing++ == 0) std::printf("damage_first_differing_frame: %d\n", f + 1);
     PutBack(w, h, shown);
   }
   Figure("damage_compared_frames", frames, 0);
   Figure("damage_compared_partial_frames", partial, 0);
+  // What the redraw could not do with less: the 8 x 8 tiles whose pixels differ from the frame
+  // before's, drawn whole both.
+  if (!changedShare.empty()) Figure("damage_changed_tile_share_median", Median(changedShare), 3);
   // At small sizes every frame may be drawn whole, which is cheaper there: then both ways are
   // the same drawing, and the figure says nothing of damage.
   if (partial == 0) std::fprintf(stderr, "quillfin-bench: no frame was drawn in parts\n");
@@ -755,7 +781,7 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
 
   window.Draw(o.warmup);
   Samples frame, whole, floor, floorBlack;
-  std::vector<double> damageShare, damageRects;
+  std::vector<double> damageShare, damageRects, markedShare, overMarked;
   int partial = 0, restored = 0;
   const double viewArea =
       static_cast<double>(view.m_driver.m_scene.m_nViewWidth) * view.m_driver.m_scene.m_nViewHeight;
@@ -768,6 +794,9 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
       restored += view.m_driver.m_presenter.LastFrameRestored() ? 1 : 0;
       damageShare.push_back(static_cast<double>(p.LastDamageArea()) / viewArea);
       damageRects.push_back(p.LastRectCount());
+      markedShare.push_back(static_cast<double>(p.LastMarkedArea()) / viewArea);
+      if (!p.LastFrameWhole() && p.LastMarkedArea() > 0)
+        overMarked.push_back(static_cast<double>(p.LastDamageArea()) / p.LastMarkedArea());
     }
     // The same build, every frame drawn and shown whole.
     view.m_driver.m_presenter.SetWholeFramesOnly(true);
@@ -796,6 +825,13 @@ int RunFrames(const Options& o, SceneWindow& window, const FreshHome& home,
   Figure("damage_area_share_median", Median(damageShare), 3);
   Figure("damage_area_share_p90", Percentile(damageShare, 0.9), 3);
   Figure("damage_rects_median", Median(damageRects), 0);
+  // The tiles the marks named (this frame's and the buffer's frame's), and how much more the
+  // rectangles redrew than those tiles (part frames only).
+  Figure("damage_marked_share_median", Median(markedShare), 3);
+  if (!overMarked.empty()) {
+    Figure("damage_area_to_marked_median", Median(overMarked), 2);
+    Figure("damage_area_to_marked_p90", Percentile(overMarked, 0.9), 2);
+  }
   Figure("floor_cpu_ms_median", Median(floor.cpuMs));
   Figure("floor_wall_ms_median", Median(floor.wallMs));
   Figure("frame_to_floor_cpu_ratio", Median(frame.cpuMs) / Median(floor.cpuMs), 2);

@@ -116,7 +116,8 @@ void CAquariumScene::DrawScene(unsigned layers, const PartFrame* part) {
   const bool restored = part != nullptr && part->restored;
   SetUpCamera();
   if (!restored) acrossView([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
-  if ((layers & kHelpTextLayer) && m_bHelpShown && m_bHasFont) DrawHelpText();
+  if ((layers & kHelpTextLayer) && m_bHelpShown && m_bHasFont)
+    DrawHelpText(part != nullptr ? part->helpGlyphs : kAllHelpGlyphs);
   SetLightLevel(m_settings.LIGHTQIANGDU);
   if (restored) {
     LeaveBackgroundQuadState(m_settings);

@@ -8,6 +8,7 @@
 #include "scene/bubbles.h"
 #include "scene/damage_rect.h"
 #include "scene/fish_pass.h"
+#include "scene/help_text.h"
 #include "scene/scene_box.h"
 #include "scene/scene_gl.h"
 #include "settings/scene_settings.h"
@@ -80,13 +81,15 @@ class CAquariumScene {
   // How a frame in parts reaches the pixels (see DrawScene): the rectangles it redraws (none
   // overlapping another), and whether the clear, the background quad and the sheet are in them
   // already, put back from a copy; then the sheet is drawn again only over `sheetBoxes`, where
-  // a fish may lie behind it.
+  // a fish may lie behind it. Of the help text only the glyphs in `helpGlyphs` are drawn: the
+  // others lie outside the rectangles and are kept as the buffer holds them.
   struct PartFrame {
     const DamageRect* rects;
     int rectCount;
     bool restored;
     const DamageRect* sheetBoxes;
     int sheetBoxCount;
+    HelpTextGlyphs helpGlyphs;
   };
   // The frame's drawing of what the last step left, in order: projection, camera, viewport and
   // clear; the help text; the light level; the background quad; the fish; the backdrop sheet;

@@ -115,7 +115,7 @@ bool StepHelpFrames(unsigned char& showHelp, int& helpFrames) {
   return showHelp != 0;
 }
 
-void DrawHelpText() {
+void DrawHelpText(const HelpTextGlyphs& glyphs) {
   // Plain extruded text in the current colour: a leftover bubble texture would only smear it.
   // Each glyph is a closed solid seen through the depth test, so a face turned away from the
   // eye is always behind one turned toward it: culling those draws the same pixels and spares
@@ -126,10 +126,27 @@ void DrawHelpText() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   for (int n = 0; n < kHelpLineCount; ++n) {
+    const uint64_t wanted = glyphs.line[n];
+    if (wanted == 0) continue;
     const HelpLine& line = kHelpLines[n];
+    const int length = static_cast<int>(std::strlen(line.text));
+    const uint64_t all = length >= kHelpGlyphsApart ? ~0ull : (uint64_t{1} << length) - 1;
     glPushMatrix();
     glTranslatef(line.x, line.y, line.z);
-    PrintOutline("%s", line.text);
+    if ((wanted & all) == all || g_nFontBase == 0) {
+      PrintOutline("%s", line.text);
+    } else {
+      // Each list draws its glyph and moves the pen by its advance; a glyph left out still
+      // moves it, by the same translation, so the others are drawn with the very matrices.
+      for (int k = 0; k < length; ++k) {
+        const unsigned char c = static_cast<unsigned char>(line.text[k]);
+        if ((wanted >> std::min(k, kHelpGlyphsApart - 1)) & 1u) {
+          glCallList(g_nFontBase + c);
+        } else if (g_GlyphMetrics[c].advanceX != 0.0f) {
+          glTranslatef(g_GlyphMetrics[c].advanceX, 0.0f, 0.0f);
+        }
+      }
+    }
     glPopMatrix();
     // The rasteriser holds every triangle it was given since the last flush until it draws
     // them, and llvmpipe keeps a drawn batch's memory until it reuses that batch, starting a
@@ -144,6 +161,37 @@ void DrawHelpText() {
     }
   }
   glPopAttrib();
+}
+
+int HelpGlyphBoxes(int n, HelpLineBox boxes[kHelpGlyphsApart]) {
+  const HelpLine& line = kHelpLines[n];
+  float pen = 0.0f;
+  int count = 0;
+  for (const char* c = line.text; *c != '\0'; ++c) {
+    const plat::GlyphMetrics& m = g_GlyphMetrics[static_cast<unsigned char>(*c)];
+    const int k = std::min(count, kHelpGlyphsApart - 1);
+    if (k == count) {
+      boxes[k] = HelpLineBox{1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};  // empty
+      ++count;
+    }
+    if (m.blackBoxX > 0.0f && m.blackBoxY > 0.0f) {
+      HelpLineBox& b = boxes[k];
+      const HelpLineBox ink{line.x + pen + m.originX - kInkMargin,
+                            line.y + m.originY - m.blackBoxY - kInkMargin,
+                            line.z - kExtrusion - kInkMargin,
+                            line.x + pen + m.originX + m.blackBoxX + kInkMargin,
+                            line.y + m.originY + kInkMargin,
+                            line.z + kInkMargin};
+      if (b.x0 > b.x1) {
+        b = ink;
+      } else {
+        b = {std::min(b.x0, ink.x0), std::min(b.y0, ink.y0), ink.z0,
+             std::max(b.x1, ink.x1), std::max(b.y1, ink.y1), ink.z1};
+      }
+    }
+    pen += m.advanceX;
+  }
+  return count;
 }
 
 void HelpTextBoxes(HelpLineBox boxes[kHelpLineCount]) {

@@ -246,6 +246,69 @@ TEST_F(DamageFrame, BackdropCopyFollowsTheLayersAndHidesWhatTheSheetHides) {
   }
 }
 
+// The help text stands still: a frame in parts keeps its pixels where no rectangle meets it, as
+// long as it would look as it did (shown, unlit, in the same current colour). Any change of that
+// look redraws it, and the frame is then the whole frame's. No fish and no bubbles here, so
+// nothing else is redrawn.
+TEST_F(DamageFrame, HelpTextThatLooksAsItDidIsKeptAndRedrawnWhenItsLookChanges) {
+  struct Case {
+    const char* what;
+    void (*change)(CAquariumScene&);
+    bool kept;  // nothing is redrawn
+  };
+  const Case cases[] = {
+      {"the same look", [](CAquariumScene&) {}, true},
+      {"another current colour", [](CAquariumScene&) { glColor4f(0.5f, 1.0f, 0.25f, 1.0f); },
+       false},
+      {"lighting left on", [](CAquariumScene&) { glEnable(GL_LIGHTING); }, false},
+      {"the text goes", [](CAquariumScene& s) { s.m_bHelpShown = false; }, false},
+  };
+  SetFish(0);
+  ChangeSettings(scene_, [](SceneSettings& v) { v.QIPAONUM = 110; });  // no bubbles
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unsigned char showHelp = 1;
+    std::vector<unsigned char> drawn, whole;
+    for (int frame = 0; frame < 4; ++frame) {  // settled, and the copy taken
+      scene_.StepScene(showHelp);
+      grid_.BeginFrame(frame == 0);
+      drawer_.Mark(scene_, grid_);
+      DrawBothWays(drawn, whole);
+    }
+    scene_.StepScene(showHelp);
+    ASSERT_TRUE(scene_.m_bHelpShown);
+    grid_.BeginFrame(false);
+    c.change(scene_);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const GLboolean lit = glIsEnabled(GL_LIGHTING);
+    drawer_.Mark(scene_, grid_);
+    long area = 0;
+    ASSERT_TRUE(grid_.RectsForAge(1, 400, rects_, area));
+    EXPECT_EQ(rects_.empty(), c.kept);
+    // Over a buffer painted over, a kept text is not drawn at all.
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    if (c.kept) glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    drawer_.Draw(scene_, rects_.data(), static_cast<int>(rects_.size()));
+    drawn = ReadRgb();
+    if (lit) glEnable(GL_LIGHTING);
+    glColor4fv(colour);
+    scene_.DrawScene();
+    whole = ReadRgb();
+    if (c.kept) {
+      std::size_t painted = 0;
+      for (std::size_t i = 0; i < drawn.size(); i += 3)
+        painted += drawn[i] == 255 && drawn[i + 1] == 0 && drawn[i + 2] == 255 ? 1 : 0;
+      EXPECT_EQ(painted, drawn.size() / 3) << "the frame drew over what it keeps";
+    } else {
+      EXPECT_TRUE(drawn == whole) << "the text was not redrawn as the whole frame draws it";
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  }
+}
+
 // Every vertex the fish and bubble passes submit, as GL places it in the window, lies in a tile
 // the scene marked for them: the marks are computed without GL, so this holds their projection
 // to the drawing's own. (The help text is drawn from display lists, which feedback must not see;

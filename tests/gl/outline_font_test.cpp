@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../support/temp_home.h"
 #include "offscreen_gl.h"
@@ -69,6 +70,41 @@ TEST_F(HelpText, FourLinesOfWhiteTextInTheScene) {
   StepAndDrawHelp(showHelp, helpFrames);
   EXPECT_EQ(showHelp, 0);
   EXPECT_EQ(WhitePixels(gl_, 0, 0, kW, kH), 0);
+}
+
+// A frame in parts draws only some glyphs of a line and moves the pen past the others by their
+// advance: every glyph must land where the whole line puts it, bit for bit. The even glyphs, then
+// the odd ones over them, give the very pixels of the whole text.
+TEST_F(HelpText, GlyphsDrawnApartLandWhereTheWholeLineDrawsThem) {
+  auto draw = [&](const HelpTextGlyphs& a, const HelpTextGlyphs* b) {
+    SetUpSceneView(kW, kH);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3ub(255, 255, 255);
+    DrawHelpText(a);
+    if (b != nullptr) DrawHelpText(*b);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(kW) * kH * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+  };
+  const std::vector<unsigned char> whole = draw(kAllHelpGlyphs, nullptr);
+  const HelpTextGlyphs even = {
+      {0x5555555555555555ull, 0x5555555555555555ull, 0x5555555555555555ull, 0x5555555555555555ull}};
+  const HelpTextGlyphs odd = {{~even.line[0], ~even.line[1], ~even.line[2], ~even.line[3]}};
+  const std::vector<unsigned char> apart = draw(even, &odd);
+  EXPECT_TRUE(apart == whole);
+  // Half the glyphs alone draw about half the ink, and none of it where the whole text has none.
+  const std::vector<unsigned char> half = draw(even, nullptr);
+  long inkWhole = 0, inkHalf = 0, stray = 0;
+  for (std::size_t i = 0; i < whole.size(); i += 3) {
+    inkWhole += whole[i] > 128;
+    inkHalf += half[i] > 128;
+    stray += half[i] > 128 && whole[i] <= 128;
+  }
+  EXPECT_GT(inkHalf, inkWhole / 4);
+  EXPECT_LT(inkHalf, inkWhole * 3 / 4);
+  EXPECT_EQ(stray, 0);
 }
 
 // How far the code's own list moves the pen, from the identity.

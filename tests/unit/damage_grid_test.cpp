@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,6 +189,144 @@ TEST(DamageGrid, RectanglesJoinTilesIntoFewPieces) {
                    b[3] * kT + kT - 3.0f);
     }
     EXPECT_EQ(CheckedRects(grid, 1, 64).size(), static_cast<std::size_t>(c.rects));
+  }
+}
+
+// The pixels of the tiles marked in the frames `age` spans, counted tile by tile.
+long MarkedPixels(const DamageGrid& grid, int age) {
+  long area = 0;
+  for (int y = 0; y < grid.Height(); ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+      bool marked = false;
+      for (int back = 0; back <= age; ++back) marked |= grid.IsMarked(x / kT, y / kT, back);
+      area += marked ? 1 : 0;
+    }
+  }
+  return area;
+}
+
+struct PatternCase {
+  const char* what;
+  // Tile (tx, ty) of a 40 x 30 tile view is marked in the newest frame when this says so; the
+  // frame before holds the same pattern moved `shift` tiles right.
+  bool (*marked)(int tx, int ty);
+  int shift;
+};
+
+TEST(DamageGrid, RectanglesRedrawLittleMoreThanTheMarkedTilesWhateverTheirPattern) {
+  const PatternCase cases[] = {
+      {"a slanted band, as a fish seen at an angle",
+       [](int tx, int ty) { return std::abs(tx - 2 * ty + 10) <= 2 && ty < 20; }, 1},
+      {"a steep band", [](int tx, int ty) { return std::abs(3 * tx - ty - 30) <= 3; }, 0},
+      {"every other tile of a row", [](int tx, int ty) { return ty % 4 == 1 && tx % 2 == 0; }, 0},
+      {"a checkerboard", [](int tx, int ty) { return (tx + ty) % 2 == 0 && tx < 20; }, 0},
+      {"a ring",
+       [](int tx, int ty) {
+         const int dx = tx - 20, dy = ty - 15, d = dx * dx + dy * dy;
+         return d >= 64 && d <= 120;
+       },
+       2},
+      {"a diamond", [](int tx, int ty) { return std::abs(tx - 20) + std::abs(ty - 15) <= 9; }, 3},
+      {"scattered specks", [](int tx, int ty) { return (tx * 7 + ty * 13) % 11 == 0; }, 0},
+      {"an L",
+       [](int tx, int ty) {
+         return (tx >= 5 && tx <= 8 && ty <= 25) || (ty >= 22 && ty <= 25 && tx <= 30);
+       },
+       1},
+  };
+  constexpr int kCols = 40, kRows = 30;
+  for (const PatternCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DamageGrid grid;
+    grid.Reset(kCols * kT, kRows * kT);
+    for (int shift : {c.shift, 0}) {
+      grid.BeginFrame(false);
+      for (int ty = 0; ty < kRows; ++ty) {
+        for (int tx = 0; tx < kCols; ++tx) {
+          if (tx - shift >= 0 && c.marked(tx - shift, ty))
+            grid.MarkBox(tx * kT + 2.0f, ty * kT + 2.0f, tx * kT + 5.0f, ty * kT + 5.0f);
+        }
+      }
+    }
+    // CheckedRects: disjoint, inside the view, every marked tile covered.
+    const std::vector<DamageRect> rects = CheckedRects(grid, 1, 1000);
+    long area = 0;
+    for (const DamageRect& r : rects) area += static_cast<long>(r.width) * r.height;
+    const long marked = MarkedPixels(grid, 1);
+    EXPECT_EQ(grid.MarkedArea(), marked);
+    EXPECT_LE(static_cast<double>(area), 1.25 * static_cast<double>(marked))
+        << rects.size() << " rectangles";
+  }
+}
+
+// Whether the pixel centre (cx, cy) lies inside the triangle, or within a pixel of its edges
+// (which holds a triangle of no area too).
+bool CentreTouched(const float (*p)[2], double cx, double cy) {
+  auto side = [&](int i, int j) {
+    return (p[j][0] - p[i][0]) * (cy - p[i][1]) - (p[j][1] - p[i][1]) * (cx - p[i][0]);
+  };
+  const double a = side(0, 1), b = side(1, 2), c = side(2, 0);
+  if ((a > 0 && b > 0 && c > 0) || (a < 0 && b < 0 && c < 0)) return true;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    for (int k = 0; k <= 400; ++k) {
+      const double x = p[i][0] + (p[j][0] - p[i][0]) * k / 400.0;
+      const double y = p[i][1] + (p[j][1] - p[i][1]) * k / 400.0;
+      if (std::abs(x - cx) < 0.99 && std::abs(y - cy) < 0.99) return true;
+    }
+  }
+  return false;
+}
+
+struct TriangleCase {
+  const char* what;
+  float p[3][2];
+};
+
+TEST(DamageGrid, TriangleMarksEveryTileItsPixelsTouchAndFewerThanItsBox) {
+  const TriangleCase cases[] = {
+      {"a long thin sliver across the view", {{3.0f, 4.0f}, {190.5f, 111.25f}, {196.0f, 108.0f}}},
+      {"a wide flat one", {{10.0f, 50.0f}, {180.0f, 58.0f}, {20.0f, 55.5f}}},
+      {"one on the tile lines", {{16.0f, 16.0f}, {64.0f, 16.0f}, {16.0f, 64.0f}}},
+      {"clipped by the view's edges", {{-30.0f, -20.0f}, {250.0f, 40.0f}, {100.0f, 160.0f}}},
+      {"a needle", {{100.0f, 2.0f}, {100.5f, 110.0f}, {100.25f, 60.0f}}},
+      {"a point", {{77.7f, 33.3f}, {77.7f, 33.3f}, {77.7f, 33.3f}}},
+  };
+  constexpr int kW = 200, kH = 120;
+  for (const TriangleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DamageGrid triangle, box;
+    triangle.Reset(kW, kH);
+    box.Reset(kW, kH);
+    triangle.BeginFrame(false);
+    box.BeginFrame(false);
+    triangle.MarkTriangle(c.p[0][0], c.p[0][1], c.p[1][0], c.p[1][1], c.p[2][0], c.p[2][1]);
+    box.MarkBox(
+        std::min({c.p[0][0], c.p[1][0], c.p[2][0]}), std::min({c.p[0][1], c.p[1][1], c.p[2][1]}),
+        std::max({c.p[0][0], c.p[1][0], c.p[2][0]}), std::max({c.p[0][1], c.p[1][1], c.p[2][1]}));
+    // Every pixel whose centre the triangle holds, or its edges pass within a pixel of, lies in a
+    // marked tile; and no tile outside the box's is marked.
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const bool touched = CentreTouched(c.p, x + 0.5, y + 0.5);
+        if (touched) {
+          ASSERT_TRUE(triangle.IsMarked(x / kT, y / kT)) << "pixel " << x << "," << y;
+        }
+      }
+    }
+    long triangleTiles = 0, boxTiles = 0;
+    for (int ty = 0; ty < (kH + kT - 1) / kT; ++ty) {
+      for (int tx = 0; tx < (kW + kT - 1) / kT; ++tx) {
+        if (triangle.IsMarked(tx, ty)) {
+          EXPECT_TRUE(box.IsMarked(tx, ty)) << "tile " << tx << "," << ty;
+        }
+        triangleTiles += triangle.IsMarked(tx, ty) ? 1 : 0;
+        boxTiles += box.IsMarked(tx, ty) ? 1 : 0;
+      }
+    }
+    if (std::string(c.what) == "a long thin sliver across the view") {
+      EXPECT_LT(triangleTiles * 4, boxTiles);
+    }
   }
 }
 

@@ -9,11 +9,13 @@ namespace {
 
 // Coarser grids double the cell's side; at 8 x 8 tiles a cell is 64 pixels across.
 constexpr int kCoarsestCell = 8;
-// Each rectangle costs a draw call or two and a copy; a gap this narrow between marked tiles
-// costs less to redraw than to go around.
+// A row's runs of marked cells are joined over gaps this narrow, and a rectangle is widened or
+// continued over unmarked cells, only while it keeps at least this many marked cells for each
+// unmarked one: on the finest grid the rectangles' area then stays within 1 + 1/4 of the marked
+// tiles', however the marks lie. Each rectangle costs a quad of the copy put back (or a
+// scissored clear and sheet) and a little of the showing, so a narrow gap is cheaper filled.
 constexpr int kGapTiles = 1;
-// A rectangle is widened over at most this many unmarked tiles rather than a new one begun.
-constexpr int kWidenTiles = 16;
+constexpr int kMarkedPerUnmarked = 4;
 
 }  // namespace
 
@@ -69,6 +71,72 @@ void DamageGrid::MarkBox(float xMin, float yMin, float xMax, float yMax) {
   }
 }
 
+void DamageGrid::MarkTriangle(float ax, float ay, float bx, float by, float cx, float cy) {
+  if (cols_ == 0 || rows_ == 0 || known_ == 0) return;
+  const double px[3] = {ax, bx, cx}, py[3] = {ay, by, cy};
+  for (int i = 0; i < 3; ++i) {
+    if (std::isnan(px[i]) || std::isnan(py[i])) {
+      MarkAll();
+      return;
+    }
+  }
+  // As MarkBox: a pixel is covered when its centre is, and the triangle is taken a pixel wider
+  // on every side. A tile row's share of it is its x extent between the row's lowest and
+  // highest pixel centres, each moved out by that pixel.
+  constexpr double kMargin = 1.0;
+  const double yLow = std::min({py[0], py[1], py[2]}), yHigh = std::max({py[0], py[1], py[2]});
+  const double xLow = std::min({px[0], px[1], px[2]}), xHigh = std::max({px[0], px[1], px[2]});
+  // The pixels whose centres lie within the margin of the triangle's box.
+  const double left = std::ceil(xLow - kMargin - 0.5), right = std::floor(xHigh + kMargin - 0.5);
+  const double bottom = std::ceil(yLow - kMargin - 0.5), top = std::floor(yHigh + kMargin - 0.5);
+  if (right < 0 || top < 0 || left >= width_ || bottom >= height_) return;
+  const int firstCol = static_cast<int>(std::max(0.0, left)) / kTileSize;
+  const int lastCol = static_cast<int>(std::min<double>(width_ - 1, right)) / kTileSize;
+  const int firstRow = static_cast<int>(std::max(0.0, bottom)) / kTileSize;
+  const int lastRow = static_cast<int>(std::min<double>(height_ - 1, top)) / kTileSize;
+  if (firstRow == lastRow || firstCol == lastCol) {
+    // One row or one column of tiles: the box is all the triangle can reach there.
+    uint8_t* tile = frames_[current_].tile.data();
+    for (int ty = firstRow; ty <= lastRow; ++ty) {
+      std::fill(tile + static_cast<std::size_t>(ty) * cols_ + firstCol,
+                tile + static_cast<std::size_t>(ty) * cols_ + lastCol + 1, 1);
+    }
+    return;
+  }
+  // Each edge from its lower end to its upper one, with its x step per unit of y.
+  struct Edge {
+    double y0, y1, x0, x1, slope;
+  } edges[3];
+  for (int i = 0; i < 3; ++i) {
+    const int a = py[i] <= py[(i + 1) % 3] ? i : (i + 1) % 3, b = a == i ? (i + 1) % 3 : i;
+    const double dy = py[b] - py[a];
+    edges[i] = {py[a], py[b], px[a], px[b], dy > 0 ? (px[b] - px[a]) / dy : 0.0};
+  }
+  uint8_t* tile = frames_[current_].tile.data();
+  for (int ty = firstRow; ty <= lastRow; ++ty) {
+    const double s0 = ty * kTileSize + 0.5 - kMargin,
+                 s1 = ty * kTileSize + kTileSize - 0.5 + kMargin;
+    // The triangle cut to the slab s0 <= y <= s1 is the edges' parts in it; each part's x
+    // extent lies at its two ends.
+    double x0 = 1e300, x1 = -1e300;
+    for (const Edge& e : edges) {
+      if (e.y1 < s0 || e.y0 > s1) continue;
+      const double xa = e.x0 + (std::max(s0, e.y0) - e.y0) * e.slope;
+      const double xb = e.y1 > e.y0 ? e.x0 + (std::min(s1, e.y1) - e.y0) * e.slope
+                                    : e.x1;  // a level edge: both its ends
+      x0 = std::min({x0, xa, xb});
+      x1 = std::max({x1, xa, xb});
+    }
+    if (x0 > x1) continue;
+    const double from = std::ceil(x0 - kMargin - 0.5), to = std::floor(x1 + kMargin - 0.5);
+    if (to < 0 || from >= width_ || from > to) continue;
+    const int tx0 = static_cast<int>(std::max(0.0, from)) / kTileSize;
+    const int tx1 = static_cast<int>(std::min<double>(width_ - 1, to)) / kTileSize;
+    std::fill(tile + static_cast<std::size_t>(ty) * cols_ + tx0,
+              tile + static_cast<std::size_t>(ty) * cols_ + tx1 + 1, 1);
+  }
+}
+
 void DamageGrid::MarkAll() {
   if (known_ == 0) return;
   std::fill(frames_[current_].tile.begin(), frames_[current_].tile.end(), 1);
@@ -98,8 +166,15 @@ bool DamageGrid::RectsForAge(int age, int maxRects, std::vector<DamageRect>& rec
     const std::vector<uint8_t>& tile = FrameBack(back).tile;
     for (std::size_t i = 0; i < union_.size(); ++i) union_[i] |= tile[i];
   }
+  markedArea_ = 0;
+  for (int ty = 0; ty < rows_; ++ty) {
+    const uint8_t* row = union_.data() + static_cast<std::size_t>(ty) * cols_;
+    long tiles = 0;
+    for (int tx = 0; tx + 1 < cols_; ++tx) tiles += row[tx];
+    const long width = tiles * kTileSize + (row[cols_ - 1] ? width_ - (cols_ - 1) * kTileSize : 0);
+    markedArea_ += width * std::min(kTileSize, height_ - ty * kTileSize);
+  }
 
-  CloseGaps();
   // Fewer, larger rectangles on coarser grids until they are few enough.
   const std::vector<uint8_t>* cells = &union_;
   int cols = cols_, rows = rows_;
@@ -136,36 +211,10 @@ bool DamageGrid::RectsForAge(int age, int maxRects, std::vector<DamageRect>& rec
   return true;
 }
 
-void DamageGrid::CloseGaps() const {
-  // Rows first, then columns: gaps narrower than this many tiles are filled.
-  for (int y = 0; y < rows_; ++y) {
-    uint8_t* row = union_.data() + static_cast<std::size_t>(y) * cols_;
-    int last = -1;  // the last marked tile of the row so far
-    for (int x = 0; x < cols_; ++x) {
-      if (!row[x]) continue;
-      if (last >= 0 && x - last - 1 <= kGapTiles) std::fill(row + last + 1, row + x, 1);
-      last = x;
-    }
-  }
-  for (int x = 0; x < cols_; ++x) {
-    int last = -1;
-    for (int y = 0; y < rows_; ++y) {
-      if (!union_[static_cast<std::size_t>(y) * cols_ + x]) continue;
-      if (last >= 0 && y - last - 1 <= kGapTiles) {
-        for (int g = last + 1; g < y; ++g) union_[static_cast<std::size_t>(g) * cols_ + x] = 1;
-      }
-      last = y;
-    }
-  }
-}
-
 void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int rows, int cell,
                               std::vector<DamageRect>& rects) const {
   rects.clear();
   const int side = cell * kTileSize;
-  // Cells a rectangle may cover beyond what is marked, all its widenings together, before a new
-  // rectangle is cheaper.
-  const int tolerance = std::max(1, kWidenTiles / (cell * cell));
   std::fill(covered_.begin(), covered_.begin() + static_cast<std::ptrdiff_t>(cols) * rows, 0);
   auto cover = [&](int x0, int x1, int y0, int y1) {
     for (int y = y0; y < y1; ++y)
@@ -184,11 +233,14 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
     rects.push_back(DamageRect{x, y, right - x, top - y});
   };
   auto overlap = [](int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; };
+  auto mostlyMarked = [](long unmarked, long marked) {
+    return unmarked * kMarkedPerUnmarked <= marked;
+  };
 
-  // Runs of marked cells row by row. A run that overlaps just one rectangle open in the row
-  // below, which overlaps no other run, continues it upward: as it is when their ends agree,
-  // widened to both when that covers few cells beyond what is marked and no other rectangle's.
-  // Every other open rectangle ends where the row starts.
+  // Runs of marked cells row by row, joined over narrow gaps. A run that overlaps just one
+  // rectangle open in the row below, which overlaps no other run, continues it upward: as it is
+  // when their ends agree, widened to both when the rectangle stays mostly marked and covers no
+  // other rectangle's cells. Every other open rectangle ends where the row starts.
   open_.clear();
   for (int y = 0; y <= rows; ++y) {
     runs_.clear();
@@ -200,7 +252,16 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
       }
       int end = x;
       while (end < cols && row[end]) ++end;
-      runs_.push_back(Run{x, end, y, 0});
+      const int gap = runs_.empty() ? 0 : x - runs_.back().x1;
+      if (!runs_.empty() && gap <= kGapTiles &&
+          mostlyMarked(runs_.back().waste + gap, runs_.back().marked + (end - x))) {
+        Run& last = runs_.back();
+        last.x1 = end;
+        last.waste += gap;
+        last.marked += end - x;
+      } else {
+        runs_.push_back(Run{x, end, y, 0, end - x});
+      }
       x = end;
     }
     next_.clear();
@@ -222,13 +283,15 @@ void DamageGrid::CollectRects(const std::vector<uint8_t>& cells, int cols, int r
         if (alone && !shared) {
           const int x0 = std::min(up.x0, run.x0), x1 = std::max(up.x1, run.x1);
           const int below = y - up.y0;
-          const int waste = below * ((x1 - x0) - (up.x1 - up.x0)) + ((x1 - x0) - (run.x1 - run.x0));
-          if (up.waste + waste <= tolerance && free(x0, up.x0, up.y0, y) &&
+          const int waste = up.waste + run.waste + below * ((x1 - x0) - (up.x1 - up.x0)) +
+                            ((x1 - x0) - (run.x1 - run.x0));
+          const int marked = up.marked + run.marked;
+          if (mostlyMarked(waste, marked) && free(x0, up.x0, up.y0, y) &&
               free(up.x1, x1, up.y0, y)) {
             cover(x0, up.x0, up.y0, y);
             cover(up.x1, x1, up.y0, y);
             cover(x0, x1, y, y + 1);
-            next_.push_back(Run{x0, x1, up.y0, up.waste + waste});
+            next_.push_back(Run{x0, x1, up.y0, waste, marked});
             continued = true;
             ++o;
           }

@@ -28,14 +28,24 @@ class DamageGrid {
   // (pixels) can cover, a pixel wider on every side for rounding. Coordinates that are not
   // numbers mark the whole viewport.
   void MarkBox(float xMin, float yMin, float xMax, float yMax);
+  // Marks the tiles a triangle with these window corners (pixels) can cover, a pixel wider on
+  // every side for rounding, row of tiles by row: a slanted triangle marks far fewer tiles than
+  // its box. Corners that are not numbers mark the whole viewport.
+  void MarkTriangle(float ax, float ay, float bx, float by, float cx, float cy);
   // Marks the whole viewport in this frame (something was drawn where it cannot be placed).
   void MarkAll();
 
   // The rectangles (at most maxRects, none overlapping another, inside the viewport) to redraw
   // over a back buffer that holds the frame `age` frames back; false when that is the whole
   // viewport (age 0 or unknown, too few frames known, a frame that changed everywhere, or too
-  // many rectangles even on the coarsest grid). `area` is their pixels together.
+  // many rectangles even on the coarsest grid). `area` is their pixels together. When they fit
+  // in maxRects on the finest grid (8 x 8 tiles), at least four of every five tiles they cover
+  // are marked: they redraw at most 1.25 times the marked tiles' pixels.
   bool RectsForAge(int age, int maxRects, std::vector<DamageRect>& rects, long& area) const;
+
+  // The pixels, inside the view, of the tiles the last RectsForAge that gave rectangles found
+  // marked over its age: what those rectangles had to cover at the least.
+  long MarkedArea() const { return markedArea_; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -49,8 +59,6 @@ class DamageGrid {
     bool changedEverywhere = false;
   };
   const Frame& FrameBack(int back) const;
-  // Fills the union's narrow gaps along rows and columns.
-  void CloseGaps() const;
   // Disjoint rectangles over the marked cells of `cells` (cols x rows cells of `cell` tiles).
   void CollectRects(const std::vector<uint8_t>& cells, int cols, int rows, int cell,
                     std::vector<DamageRect>& rects) const;
@@ -62,9 +70,11 @@ class DamageGrid {
   int known_ = 0;    // frames begun since Reset, up to kFramesKept
   // Scratch for RectsForAge: the union, its coarser grids, and the open runs.
   mutable std::vector<uint8_t> union_, coarse_, covered_;
+  mutable long markedArea_ = 0;
   struct Run {
     int x0, x1, y0;
-    int waste;  // unmarked cells it covers
+    int waste;   // unmarked cells it covers
+    int marked;  // marked cells it covers
   };
   mutable std::vector<Run> open_, next_, runs_;
 };

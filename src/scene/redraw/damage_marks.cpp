@@ -1,4 +1,5 @@
-// MarkDamage: the fish quad by quad, the bubbles and the help text's boxes, in window pixels.
+// MarkDamage: the fish triangle by triangle, the bubbles and the help text's boxes, in window
+// pixels.
 #include "scene/redraw/damage_marks.h"
 
 #include <algorithm>
@@ -23,7 +24,11 @@ DamageRect WindowBoxAround(float x0, float y0, float x1, float y1, int width, in
 
 }  // namespace
 
-void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks) {
+bool Meet(const DamageRect& a, const DamageRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks, bool helpTextChanged) {
   const ScreenProjection view(scene.m_nViewWidth, scene.m_nViewHeight, scene.m_fCameraZ);
   // Marks the window box of `count` scene points; all of the view when one is behind the eye.
   auto markPoints = [&](const double(*p)[3], int count) {
@@ -42,7 +47,7 @@ void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks) {
     grid.MarkBox(x0, y0, x1, y1);
   };
 
-  // Each fish quad by quad: a fish seen at a slant covers far less than its box.
+  // Each fish triangle by triangle: a fish seen at a slant covers far less than its box.
   constexpr int kMaxPoints = 512;
   static float s_x[kMaxPoints], s_y[kMaxPoints];
   float minZ = 1e30f;
@@ -83,13 +88,10 @@ void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks) {
     const unsigned short* strip = mesh.index;
     for (int k = 0; k < mesh.strips; ++k) {
       for (int v = 0; v + 3 < mesh.stripLength[k]; v += 2) {
-        float x0 = s_x[strip[v]], x1 = x0, y0 = s_y[strip[v]], y1 = y0;
-        for (int c = 1; c < 4; ++c) {
-          const float x = s_x[strip[v + c]], y = s_y[strip[v + c]];
-          x0 = std::min(x0, x), x1 = std::max(x1, x);
-          y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        grid.MarkBox(x0, y0, x1, y1);
+        // The two triangles the quad is drawn as: (v, v+1, v+3) and (v+2, v, v+3).
+        const int a = strip[v], b = strip[v + 1], c = strip[v + 2], d = strip[v + 3];
+        grid.MarkTriangle(s_x[a], s_y[a], s_x[b], s_y[b], s_x[d], s_y[d]);
+        grid.MarkTriangle(s_x[c], s_y[c], s_x[a], s_y[a], s_x[d], s_y[d]);
       }
       strip += mesh.stripLength[k];
     }
@@ -112,18 +114,54 @@ void MarkDamage(CAquariumScene& scene, DamageGrid& grid, FrameMarks& marks) {
     }
   }
 
-  if (scene.m_bHelpShown) {
+  // The text stands still: its lines need redrawing where it changed, where something moved
+  // over them, and where the sheet is drawn again (the frame keeps no depth outside its
+  // rectangles, so the sheet must not be drawn over kept text there).
+  marks.helpMarked = helpTextChanged;
+  // The window box of a box in the camera's space; false (and the whole view) when a corner is
+  // behind the eye.
+  auto windowBox = [&](const HelpLineBox& b, float& x0, float& y0, float& x1, float& y1) {
+    for (int c = 0; c < 8; ++c) {
+      float x, y;
+      if (!view.ToWindow((c & 1) ? b.x1 : b.x0, (c & 2) ? b.y1 : b.y0, (c & 4) ? b.z1 : b.z0, x,
+                         y)) {
+        x0 = y0 = 0.0f;
+        x1 = static_cast<float>(scene.m_nViewWidth);
+        y1 = static_cast<float>(scene.m_nViewHeight);
+        return false;
+      }
+      if (c == 0 || x < x0) x0 = x;
+      if (c == 0 || x > x1) x1 = x;
+      if (c == 0 || y < y0) y0 = y;
+      if (c == 0 || y > y1) y1 = y;
+    }
+    return true;
+  };
+  for (int& count : marks.helpGlyphCount) count = 0;
+  if (scene.m_bHelpShown || helpTextChanged) {
     HelpLineBox boxes[kHelpLineCount];
     HelpTextBoxes(boxes);
-    for (const HelpLineBox& b : boxes) {
-      minZ = std::min({minZ, b.z0, b.z1});
-      double corners[8][3];
-      for (int c = 0; c < 8; ++c) {
-        corners[c][0] = (c & 1) ? b.x1 : b.x0;
-        corners[c][1] = (c & 2) ? b.y1 : b.y0;
-        corners[c][2] = (c & 4) ? b.z1 : b.z0;
+    for (int n = 0; n < kHelpLineCount; ++n) {
+      const HelpLineBox& b = boxes[n];
+      if (scene.m_bHelpShown) minZ = std::min({minZ, b.z0, b.z1});
+      float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (!windowBox(b, x0, y0, x1, y1)) grid.MarkAll();
+      const DamageRect box =
+          WindowBoxAround(x0, y0, x1, y1, scene.m_nViewWidth, scene.m_nViewHeight);
+      bool mark = helpTextChanged;
+      for (int d = 0; d < marks.deepBoxCount && !mark; ++d) mark = Meet(box, marks.deepBoxes[d]);
+      if (mark) grid.MarkBox(x0, y0, x1, y1);
+      if (!scene.m_bHelpShown) continue;
+      HelpLineBox glyphs[kHelpGlyphsApart];
+      const int count = HelpGlyphBoxes(n, glyphs);
+      for (int k = 0; k < count; ++k) {
+        DamageRect& g = marks.helpGlyphBoxes[n][k];
+        g = {0, 0, 0, 0};  // no ink, meets nothing
+        if (glyphs[k].x0 > glyphs[k].x1) continue;
+        windowBox(glyphs[k], x0, y0, x1, y1);
+        g = WindowBoxAround(x0, y0, x1, y1, scene.m_nViewWidth, scene.m_nViewHeight);
       }
-      markPoints(corners, 8);
+      marks.helpGlyphCount[n] = count;
     }
   }
   marks.minZ = minZ;

@@ -8,23 +8,29 @@
 
 namespace {
 
-// Each rectangle costs a scissored clear and sheet of its own, about as much as redrawing this
-// many pixels of them on llvmpipe (30 us against 9 ns a pixel, two threads); past kMaxRects the
-// grid's coarser cells cost less.
+// Each rectangle drawn with its own layers costs a scissored clear and sheet, about as much as
+// redrawing this many pixels of them on llvmpipe (30 us against 9 ns a pixel, two threads); past
+// kMaxRects the grid's coarser cells cost less.
 constexpr double kRectCostPixels = 3000.0;
 constexpr int kMaxRects = 160;
+// Put back from the backdrop's copy, a rectangle is one more quad of a single draw and a little
+// of the showing: finer rectangles cost less than the pixels they spare.
+constexpr double kCopiedRectCostPixels = 300.0;
+constexpr int kMaxCopiedRects = 400;
 // A frame in parts costs its pixels and its rectangles; past this share of the view's pixels
-// the whole frame costs less (at 320 x 240 a few dozen rectangles already do).
+// the whole frame costs less.
 constexpr double kWholeFrameShare = 0.8;
 
 }  // namespace
 
-bool CFramePresenter::PlanRects(int age, int width, int height) {
+bool CFramePresenter::PlanRects(CAquariumScene& scene, int age, int width, int height) {
+  const bool copied = m_partFrames.CopyServes(scene);
   long area = 0;
-  if (!m_grid.RectsForAge(age, kMaxRects, m_rects, area)) return false;
+  if (!m_grid.RectsForAge(age, copied ? kMaxCopiedRects : kMaxRects, m_rects, area)) return false;
   m_nLastArea = area;
-  const double cost =
-      static_cast<double>(area) + kRectCostPixels * static_cast<double>(m_rects.size());
+  m_nLastMarked = m_grid.MarkedArea();
+  const double rectCost = copied ? kCopiedRectCostPixels : kRectCostPixels;
+  const double cost = static_cast<double>(area) + rectCost * static_cast<double>(m_rects.size());
   return cost <= kWholeFrameShare * width * height;
 }
 
@@ -44,12 +50,13 @@ void CFramePresenter::DrawFrame(CAquariumScene& scene) {
 
   const int age = m_bHostShows ? m_nHostAge : m_present.BackBufferAge();
   const bool whole =
-      m_bWholeNext || m_bWholeOnly || age <= 0 || !PlanRects(age, view.width, view.height);
+      m_bWholeNext || m_bWholeOnly || age <= 0 || !PlanRects(scene, age, view.width, view.height);
   m_bWholeNext = false;
   m_bLastWhole = whole;
   if (whole) {
     m_rects.clear();
     m_nLastArea = static_cast<long>(view.width) * view.height;
+    m_nLastMarked = m_nLastArea;
     scene.DrawScene();
     m_boxes.assign(1, {0, 0, view.width, view.height});
     if (m_bHostShows) return;

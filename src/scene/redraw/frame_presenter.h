@@ -42,12 +42,15 @@ class CFramePresenter {
   // Whether the last frame, drawn in parts, put the backdrop layers back from the copy.
   bool LastFrameRestored() const { return !m_bLastWhole && m_partFrames.LastRestored(); }
   long LastDamageArea() const { return m_nLastArea; }
+  // The pixels of the tiles the last frame's damage marked (what its rectangles had to cover at
+  // the least); the whole view for a frame drawn whole.
+  long LastMarkedArea() const { return m_nLastMarked; }
   int LastRectCount() const { return static_cast<int>(m_rects.size()); }
   const char* ShowMethod() const { return m_present.Method(); }
 
  private:
   // Whether the last frame's damage can be drawn in rectangles rather than whole.
-  bool PlanRects(int age, int width, int height);
+  bool PlanRects(CAquariumScene& scene, int age, int width, int height);
 
   plat::GlPresent m_present;
   bool m_bAttached = false;
@@ -61,6 +64,7 @@ class CFramePresenter {
   int m_nHostAge = 0;
   bool m_bLastWhole = true;
   long m_nLastArea = 0;
+  long m_nLastMarked = 0;
   std::vector<DamageRect> m_rects;
   std::vector<plat::GlPresent::Box> m_boxes;
 };

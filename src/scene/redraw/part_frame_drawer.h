@@ -30,18 +30,34 @@ class PartFrameDrawer {
   // everything Mark marked since the buffer's frame); every pixel in them ends as a whole
   // frame would leave it.
   void Draw(CAquariumScene& scene, const DamageRect* rects, int rectCount);
+  // Whether the next Draw, after this Mark, can put the layers back from the copy rather than
+  // draw them in each rectangle (the copy taken first where it holds another WholeView).
+  bool CopyServes(const CAquariumScene& scene);
   // Whether the last Draw put the backdrop layers back from the cache (the benchmark's figure).
   bool LastRestored() const { return m_bLastRestored; }
   // Deletes the cache's texture in the current context; for a context going away or a new one.
-  void Release() { m_backdropCache.Release(); }
+  void Release() {
+    m_backdropCache.Release();
+    m_bHaveLook = false;
+  }
 
  private:
   // Copies the clear, background and sheet into the rectangles from the cache, filling it first
   // when it holds another WholeView; false when the frame must draw them itself.
   bool RestoreBackdrop(const CAquariumScene& scene, const DamageRect* rects, int rectCount);
 
+  // What the help text's pixels follow besides the view.
+  struct HelpTextLook {
+    bool shown = false;
+    float colour[4] = {};
+    bool lit = false;
+  };
+
   BackdropCache m_backdropCache;
+  HelpTextLook m_lastLook;
+  bool m_bHaveLook = false;
   WholeView m_cachedView{};
   FrameMarks m_marks;
   bool m_bLastRestored = false;
+  bool m_bCaptured = false;  // this Draw drew the layers whole to take the copy
 };
