@@ -231,6 +231,7 @@ std::vector<std::string> Session::Environment() const {
   vars["XDG_CONFIG_HOME"] = ConfigDir();
   vars["XDG_RUNTIME_DIR"] = RuntimeDir();
   vars["TMPDIR"] = TempDir();
+  vars[kNoShaderCacheName] = kNoShaderCacheValue;
   return EnvironmentWith(std::move(vars), env_, kUnset);
 }
 

@@ -18,6 +18,13 @@ using Ms = std::chrono::milliseconds;
 // Deadlines are generous: a busy CI machine is slower than a desk.
 constexpr Ms kStartTimeout{30000};
 constexpr Ms kExitTimeout{15000};
+// Every program a test starts runs without Mesa's shader cache. Mesa writes the cache from a
+// thread of idle priority, which a machine whose every CPU is busy (as a parallel test run keeps
+// it) starves; a process with such a thread ends only once it gets a CPU, hundreds of
+// milliseconds after its main thread has, and the tests time ends. Each test's home starts
+// with an empty cache in any case.
+constexpr const char* kNoShaderCacheName = "MESA_SHADER_CACHE_DISABLE";
+constexpr const char* kNoShaderCacheValue = "true";
 
 struct WindowInfo {
   unsigned long id = 0;

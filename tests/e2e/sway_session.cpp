@@ -264,6 +264,7 @@ std::vector<std::string> SwaySession::ClientEnvironment() const {
   vars["SWAYSOCK"] = RuntimeDir() + "/" + ipcSocket_;
   vars["SDL_AUDIODRIVER"] = "dummy";
   vars["SDL_VIDEODRIVER"] = "wayland";
+  vars[kNoShaderCacheName] = kNoShaderCacheValue;
   return EnvironmentWith(std::move(vars), env_, kUnset);
 }
 

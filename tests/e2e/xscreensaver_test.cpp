@@ -151,7 +151,8 @@ class XScreenSaverDaemon : public ::testing::Test {
     }
     for (const std::string& a :
          {std::string("env"), std::string("-u"), std::string("XDG_RUNTIME_DIR"),
-          std::string("PATH=/usr/local/bin:/usr/bin:/bin"), "HOME=" + home_,
+          std::string("PATH=/usr/local/bin:/usr/bin:/bin"),
+          std::string(e2e::kNoShaderCacheName) + "=" + e2e::kNoShaderCacheValue, "HOME=" + home_,
           "XDG_CONFIG_HOME=" + home_ + "/.config", "TMPDIR=" + home_ + "/tmp"})
       argv.push_back(a);
     argv.insert(argv.end(), command.begin(), command.end());
