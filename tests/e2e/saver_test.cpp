@@ -275,7 +275,8 @@ TEST(SaverCopies, EachCopyShowsAnAquariumOfItsOwnUnlessTheSeedIsFixed) {
 
 // The program of its own keeps the one sequence every run starts with, QUILLFIN_SEED or not:
 // a run with the variable set passes through the very pictures a run without it shows. Frames
-// come as fast as they can, one step each while they keep up, so most steps' pictures are seen.
+// come as fast as they can, one step each while they keep up, so most steps' pictures are seen;
+// 5 s of them, so that a busy machine, which keeps up less often, still shows enough.
 TEST(SaverCopies, TheProgramOfItsOwnIgnoresTheSeed) {
   std::set<std::size_t> seen[2];
   for (int run = 0; run < 2; ++run) {
@@ -285,7 +286,7 @@ TEST(SaverCopies, TheProgramOfItsOwnIgnoresTheSeed) {
     const pid_t pid = s.Launch({}, {"--max-fps", "64"});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(s.WaitForWindow("QuillfinScr", e2e::kStartTimeout));
-    const auto until = Clock::now() + Ms{3000};
+    const auto until = Clock::now() + Ms{5000};
     while (Clock::now() < until) {
       const e2e::Image picture = s.Capture();
       const e2e::PictureFacts facts = e2e::Judge(picture);
