@@ -11,9 +11,10 @@ namespace plat {
 
 class BufferDamage {
  public:
-  // Past this many rectangles a buffer takes the whole picture: copying it costs less than
-  // walking that many rectangles, most of which overlap.
-  static constexpr std::size_t kMostRects = 256;
+  // Past this many rectangles a buffer takes the whole picture: a bound on the list of a buffer
+  // the compositor held for several frames, well above the few hundred a frame redraws (taking
+  // the whole picture copies and composites every pixel, so it must not happen every frame).
+  static constexpr std::size_t kMostRects = 1024;
 
   // Forgets every buffer: the picture is now `width` x `height`.
   void Reset(int width, int height);

@@ -15,7 +15,7 @@ namespace plat {
 std::unique_ptr<WaylandShmTarget> WaylandShmTarget::Create(WaylandEgl& egl, wl_surface* surface,
                                                            wl_shm* shm, int width, int height) {
   std::unique_ptr<WaylandShmTarget> target(new WaylandShmTarget(egl, surface, shm));
-  if (!egl.MakeCurrentWithoutSurface() || !target->Resize(width, height)) return nullptr;
+  if (!target->Resize(width, height)) return nullptr;
   return target;
 }
 
