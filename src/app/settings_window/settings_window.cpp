@@ -68,13 +68,13 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The folder of a list's last file, where the next pick most likely is; "" for an empty list
-// or a file named without one.
-std::string FolderOfLast(const std::vector<std::string>& files) {
-  if (files.empty()) return "";
-  const std::size_t slash = files.back().rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : files.back().substr(0, slash);
+// The folder of a file, where the next pick most likely is; "" for a name without one.
+std::string FolderOf(const std::string& path) {
+  if (path.find('/') == std::string::npos) return "";
+  gchar* folder = g_path_get_dirname(path.c_str());
+  const std::string found = folder;
+  g_free(folder);
+  return found;
 }
 
 }  // namespace
@@ -600,10 +600,11 @@ void SettingsWindow::AddFiles(ListPage& page) {
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), TRUE);
   // Opens where the last pick was made, or else where the list's last file is, or else in the
   // home folder, rather than among the recent files (whose view takes no typed path).
-  std::string folder =
-      !page.pickedFolder.empty()
-          ? page.pickedFolder
-          : FolderOfLast(page.music ? form_.Values().playList : form_.Values().pictures);
+  const std::vector<std::string>& files =
+      page.music ? form_.Values().playList : form_.Values().pictures;
+  std::string folder = !page.pickedFolder.empty() ? page.pickedFolder
+                       : files.empty()            ? ""
+                                                  : FolderOf(files.back());
   if (folder.empty() || !g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) folder = g_get_home_dir();
   gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder.c_str());
   GtkFileFilter* filter = gtk_file_filter_new();
@@ -625,7 +626,7 @@ void SettingsWindow::AddFiles(ListPage& page) {
   std::string refused;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
     GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser));
-    if (names) page.pickedFolder = FolderOfLast({static_cast<const char*>(names->data)});
+    if (names) page.pickedFolder = FolderOf(static_cast<const char*>(names->data));
     for (GSList* n = names; n; n = n->next) {
       const std::string path = static_cast<const char*>(n->data);
       const std::string why = page.music ? form_.AddTrack(path) : form_.AddPicture(path);
